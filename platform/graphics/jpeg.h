@@ -1,0 +1,66 @@
+#pragma once
+// TJPEGImage: a JPEG picture, decoded with libjpeg into a pf24bit bitmap. Loading is strict:
+// a truncated or corrupt stream raises EInvalidGraphic (the image keeps its old picture).
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/bitmap.h"
+
+namespace vek {
+
+/// A JPEG image. Not copyable: copy it with Assign.
+class TJPEGImage {
+public:
+  TJPEGImage();
+  ~TJPEGImage();
+  TJPEGImage(const TJPEGImage&) = delete;
+  TJPEGImage& operator=(const TJPEGImage&) = delete;
+
+  /// Width of the picture in pixels.
+  int32_t GetWidth() const { return bitmap_.GetWidth(); }
+  /// Height of the picture in pixels.
+  int32_t GetHeight() const { return bitmap_.GetHeight(); }
+  /// True when no picture is loaded.
+  bool Empty() const { return bitmap_.Empty(); }
+  /// The decoded picture.
+  const TBitmap& GetBitmap() const { return bitmap_; }
+  /// True when the file was greyscale or SetGrayscale asked for a grey decode.
+  bool GetGrayscale() const { return grayscale_; }
+  /// Asks later loads to decode to grey levels (and saves to write one channel).
+  void SetGrayscale(bool v) { grayscale_ = v; }
+  /// Quality 1..100 used by the save functions (default 90).
+  int32_t GetCompressionQuality() const { return quality_; }
+  /// Sets the save quality (clamped to 1..100).
+  void SetCompressionQuality(int32_t v);
+
+  /// Takes the picture of a bitmap (to be saved as JPEG).
+  void Assign(const TBitmap& src);
+  /// Copies the picture and settings of another JPEG image.
+  void Assign(const TJPEGImage& src);
+
+  /// Loads a JPEG file; EInOutError when it cannot be opened, EInvalidGraphic when it is not a valid JPEG.
+  void LoadFromFile(const std::string& fileName);
+  /// Loads a JPEG from the stream's position to its end.
+  void LoadFromStream(TStream& stream);
+  /// Loads a JPEG held in memory.
+  void LoadFromBytes(const uint8_t* data, size_t size);
+  /// The picture as a JPEG file image.
+  std::vector<uint8_t> SaveToBytes() const;
+  /// Saves the picture as a JPEG file; EInOutError on failure.
+  void SaveToFile(const std::string& fileName) const;
+  /// Writes the picture as JPEG at the stream's position.
+  void SaveToStream(TStream& stream) const;
+
+  /// Fired while decoding (once per decoder pass and row band).
+  TProgressEvent OnProgress;
+
+private:
+  TBitmap bitmap_;
+  bool grayscale_ = false;
+  int32_t quality_ = 90;
+};
+
+} // namespace vek

@@ -28,6 +28,7 @@
 
 namespace vek {
 
+class TBitmap;
 class TCanvas;
 class TJPEGImage;
 class TStream;

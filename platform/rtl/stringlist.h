@@ -188,6 +188,7 @@ private:
   void Changed();
   void InsertItem(int32_t index, std::string_view s, void* object);
   void SortItems();
+  void SplitLines(std::string_view text);
 
   std::vector<Item> Items;
   std::string LineBreak = "\r\n";

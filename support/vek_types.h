@@ -6,9 +6,9 @@
 #include <functional>
 #include <limits>
 
-namespace vek {
+#include "platform/controls/classes.h"
 
-class TObject;
+namespace vek {
 
 // ---------------------------------------------------------------------------------------------
 // Enumerations
@@ -107,8 +107,6 @@ extern std::atomic<int64_t> ProcStat;
 // Event types
 // ---------------------------------------------------------------------------------------------
 
-/// A plain notification.
-using TNotifyEvent = std::function<void(TObject* Sender)>;
 /// Progress of a longer operation, Percent in 0..100.
 using TOnPercentDoneEvent = std::function<void(TObject* Sender, int32_t Percent)>;
 /// Fired by a sort just before it exchanges the rows at display positions Row1 and Row2

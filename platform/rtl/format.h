@@ -20,9 +20,10 @@
 //       without trailing zeros ("%g" of 1e20 -> "1E+020", of 0.5 -> "0.5")
 //   %n  number: like %f with thousands separators ("%n" of 1234567.891 -> "1,234,567.89")
 //
-// Real values are first taken to 15 significant digits (the digits a double holds reliably) and
-// then rounded half away from zero at the requested digit, so that 9.9995 with "%.3f" gives
-// "10.000" as a reader of the decimal text expects. A result that rounds to zero carries no minus
+// Real values are first taken as the shortest decimal text that reads back as the same double
+// (at most 17 digits: 0.1 is "0.1", not 0.1000000000000000055...) and then rounded half away
+// from zero at the requested digit, so that 9.9995 with "%.3f" gives "10.000" as a reader of the
+// decimal text expects. A result that rounds to zero carries no minus
 // sign. Infinities and NaN are written "INF", "-INF" and "NAN".
 // An unknown specifier, a missing argument or an argument of the wrong kind raises EConvertError
 // naming the format; extra arguments are ignored.

@@ -149,6 +149,7 @@ bool ParseFloat(std::string_view text, char sep, double& out) {
 } // namespace
 
 std::string IntToStr(int64_t value) { return std::to_string(value); }
+std::string IntToHex(int32_t value, int digits) { return Hex(static_cast<uint32_t>(value), digits); }
 std::string IntToHex(int64_t value, int digits) { return Hex(static_cast<uint64_t>(value), digits); }
 std::string IntToHex(uint32_t value, int digits) { return Hex(value, digits); }
 

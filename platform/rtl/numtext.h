@@ -1,8 +1,8 @@
 #pragma once
 // Numbers to text and back.
 //
-// Writers use the same decimal engine as Format: the value is taken to at most 15 significant
-// digits and rounded half away from zero. Readers accept leading and trailing blanks and raise
+// Writers use the same decimal engine as Format: the value is taken as its shortest decimal text
+// that reads back as the same double and rounded half away from zero at the requested digit. Readers accept leading and trailing blanks and raise
 // EConvertError naming the text when it is not a number ('"1,5x" is not a valid floating point
 // value'); the Try forms return false instead, the Def forms return the default.
 #include <cstdint>
@@ -24,10 +24,12 @@ enum TFloatFormat : uint8_t {
 /// Decimal text of an integer: -17 -> "-17".
 std::string IntToStr(int64_t value);
 /// Upper-case hexadecimal text with at least digits digits: IntToHex(255, 4) -> "00FF".
-/// A negative value is written in two's complement of 64 bits ("FFFFFFFFFFFFFFFF" for -1);
-/// pass a uint32_t for the 32-bit form.
+/// A negative value is written in two's complement of its own width: "FFFFFFFF" for
+/// int32_t -1, "FFFFFFFFFFFFFFFF" for int64_t -1.
+std::string IntToHex(int32_t value, int digits);
+/// Hexadecimal text of a 64-bit value (see the int32_t form).
 std::string IntToHex(int64_t value, int digits);
-/// Upper-case hexadecimal text of a 32-bit value: IntToHex(uint32_t(-1), 1) -> "FFFFFFFF".
+/// Hexadecimal text of an unsigned 32-bit value.
 std::string IntToHex(uint32_t value, int digits);
 
 // Reals to text

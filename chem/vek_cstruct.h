@@ -1,0 +1,261 @@
+#pragma once
+// TCTab: the in-memory connection table of one chemical structure - at most 63 atoms, each
+// with element, isotope mass number, charge, two marker bytes, up to ten connections with bond
+// types, 2D/3D coordinates and a display word.
+//
+// Conventions:
+//  - Atoms are numbered 1..NumAtoms without gaps; slots above NumAtoms are kept cleared.
+//  - Connection slots are 1..10 and kept packed: the connections fill slots 1..NBonds.
+//    A bond between a and b is normally listed by both atoms.
+//  - Bond types: 0 none, 1 single, 2 double, 3 triple, 4 aromatic.
+//  - Coordinates: axis 1 = x, 2 = y, 3 = z, in CoordUnit (the table does not interpret it).
+//  - Nothing throws. Invalid atom numbers read as 0 and writes to them are ignored; limits are
+//    reported through results (AddAtom false at 63 atoms, EnterConn false for an eleventh
+//    connection ...), never by writing out of bounds.
+//  - OnChange fires from Changed(): the setters, Clear, CopyFrom, SetCoordsPresent(false) and
+//    SetCASNr call it. Structural edits (AddAtom, DeleteAtom, MakeConnection, EnterConn, the
+//    fragment operations) do not; the caller calls Changed() after a batch of edits.
+//
+// The class is implemented by topic: vek_cstruct.cpp holds the table itself (atoms, bonds,
+// fragments, formula, geometry).
+#include <cstdint>
+#include <string>
+
+#include "chem/vek_cform.h"
+#include "platform/controls/classes.h"
+#include "platform/rtl/rangearray.h"
+
+namespace vek {
+
+/// Most atoms a connection table holds.
+inline constexpr int32_t MaxCTAtoms = 63;
+/// Most connections of one atom.
+inline constexpr int32_t MaxCTConn = 10;
+/// DrawInfo of a cleared atom: bit 31 set = no individual colour.
+inline constexpr uint32_t CTDrawInfoDefault = 0x80000000u;
+
+/// One atom of a connection table. The layout is part of the interface: it is passed whole to
+/// AddAtom, AtomEntries and ClearCTElem.
+struct CTElem {
+  uint8_t AtNum = 0;                          ///< atomic number 1..103; 0 in an empty slot
+  uint8_t AtWeight = 0;                       ///< isotope mass number (nominal mass)
+  uint8_t AtFlag = 0;                         ///< caller's marker: fragment joining, ring search
+  uint8_t Attrib = 0;                         ///< structure attribute bits (ring analysis)
+  int8_t Charge = 0;                          ///< formal charge
+  RangeArray<uint8_t, 1, MaxCTConn> ConnTo{};  ///< connected atoms, 0 = free slot
+  RangeArray<uint8_t, 1, MaxCTConn> TypConn{}; ///< bond type in the same slot
+  RangeArray<float, 1, 3> Coords{};           ///< x, y, z
+  uint32_t DrawInfo = CTDrawInfoDefault;      ///< display word of the drawing control; bits 0..25
+                                              ///< colour, 28..30 visual attribute, 31 no colour
+};
+static_assert(sizeof(CTElem) == 44, "CTElem: 25 bytes, padding to the floats, 12 + 4 bytes");
+
+/// Unit of the coordinates of a table.
+enum CoordUnitType : uint8_t { cuUnknown, cuPixel, cuNanoM, cuPicoM, cuAngstrom };
+
+/// Clears an atom record: all bytes 0, coordinates 0.0, DrawInfo $80000000.
+void ClearCTElem(CTElem& Elem);
+
+/// Bits of TCTab::CompareWith.
+enum TCTabDifference : uint16_t {
+  ctdNumAtoms = 0x0001,  ///< NumAtoms
+  ctdStrucName = 0x0002, ///< StrucName (compared without regard to case)
+  ctdCoordUnit = 0x0004, ///< CoordUnit
+  ctdCASNr = 0x0008,     ///< CAS number
+  ctdAtNum = 0x0010,     ///< AtNum of some atom
+  ctdAtWeight = 0x0020,  ///< AtWeight of some atom
+  ctdAtFlag = 0x0040,    ///< AtFlag of some atom
+  ctdAttrib = 0x0080,    ///< Attrib of some atom
+  ctdCharge = 0x0100,    ///< Charge of some atom
+  ctdCoordX = 0x0200,    ///< x of some atom
+  ctdCoordY = 0x0400,    ///< y of some atom
+  ctdCoordZ = 0x0800,    ///< z of some atom
+  ctdConnTo = 0x1000,    ///< a ConnTo slot of some atom
+  ctdTypConn = 0x2000,   ///< a TypConn slot of some atom
+};
+
+/// Connection table of one chemical structure (a non-visual component).
+class TCTab : public TComponent {
+public:
+  /// An empty table: no atoms, no name, CAS number 0, CoordUnit cuUnknown.
+  explicit TCTab(TComponent* AOwner);
+  ~TCTab() override = default;
+
+  /// Fired by Changed().
+  TNotifyEvent OnChange;
+
+  /// Copies another TCTab with CopyFrom; other sources go to the inherited Assign.
+  void Assign(const TPersistent* Source) override;
+
+  // Table
+
+  /// Calls OnChange(this) when assigned.
+  void Changed();
+  /// Empties the table (atoms, name, CAS number, CoordUnit); fires Changed.
+  void Clear();
+  /// Atoms in use (0..63).
+  int32_t GetNumAtoms() const { return FNumAtoms; }
+  /// Sets the number of atoms (0..63, else ignored). Slots beyond the new count are cleared
+  /// and connections to them dropped, so no list names an atom that does not exist. No event.
+  void SetNumAtoms(int32_t Value);
+  /// Name of the structure.
+  const std::string& GetStrucName() const { return FStrucName; }
+  /// Sets the name; fires Changed when it differs.
+  void SetStrucName(const std::string& Value);
+  /// CAS registry number as text ("7732-18-5"; "0-00-0" for none).
+  std::string GetCASNr() const;
+  /// Stores the number written in Value (blanks around it allowed) when it is a well-formed
+  /// CAS number with a right check digit; otherwise keeps the old one. Fires Changed in both
+  /// cases.
+  void SetCASNr(const std::string& Value);
+  /// Unit of the coordinates.
+  CoordUnitType GetCoordUnit() const { return FCoordUnit; }
+  /// Sets the unit of the coordinates; fires Changed when it differs.
+  void SetCoordUnit(CoordUnitType Value);
+  /// Same rule as the free CheckCASNr.
+  bool CheckCASNr(int32_t CASNr) const;
+
+  // Atom properties (atom 1..NumAtoms; others read 0 and writes are ignored; every accepted
+  // write fires Changed)
+
+  /// Atomic number of atom a.
+  uint8_t GetAtNum(int32_t a) const;
+  /// Sets the atomic number (only 1..103 is accepted).
+  void SetAtNum(int32_t a, int32_t Value);
+  /// Isotope mass number of atom a.
+  uint8_t GetAtWeight(int32_t a) const;
+  /// Sets the isotope mass number.
+  void SetAtWeight(int32_t a, uint8_t Value);
+  /// Marker byte of atom a.
+  uint8_t GetAtFlag(int32_t a) const;
+  /// Sets the marker byte.
+  void SetAtFlag(int32_t a, uint8_t Value);
+  /// Attribute bits of atom a.
+  uint8_t GetAttrib(int32_t a) const;
+  /// Sets the attribute bits.
+  void SetAttrib(int32_t a, uint8_t Value);
+  /// Formal charge of atom a.
+  int8_t GetCharge(int32_t a) const;
+  /// Sets the formal charge.
+  void SetCharge(int32_t a, int8_t Value);
+  /// Partner in connection slot 1..10 of atom a; 0 for a free slot or an invalid index.
+  uint8_t GetConnTo(int32_t a, int32_t Slot) const;
+  /// Sets the partner in a slot; a partner above 63 is refused (0 frees the slot).
+  void SetConnTo(int32_t a, int32_t Slot, uint8_t Value);
+  /// Bond type in connection slot 1..10 of atom a; 0 for an invalid index.
+  uint8_t GetTypConn(int32_t a, int32_t Slot) const;
+  /// Sets the bond type in a slot.
+  void SetTypConn(int32_t a, int32_t Slot, uint8_t Value);
+  /// Coordinate on axis 1..3 (x, y, z) of atom a; 0.0 for an invalid index.
+  float GetCoords(int32_t a, int32_t Axis) const;
+  /// Sets a coordinate.
+  void SetCoords(int32_t a, int32_t Axis, float Value);
+  /// The whole record of atom a (a cleared record for an invalid atom number).
+  CTElem GetAtomEntries(int32_t a) const;
+  /// Replaces the whole record of atom a, DrawInfo included; partners above 63 are dropped.
+  void SetAtomEntries(int32_t a, const CTElem& Value);
+  /// Number of non-zero connection slots of atom a.
+  int32_t GetNBonds(int32_t a) const;
+  /// True when some coordinate of some atom is not 0.0.
+  bool GetCoordsPresent() const;
+  /// false sets all coordinates to 0.0 and fires Changed; true does nothing.
+  void SetCoordsPresent(bool Value);
+
+  // Atoms
+
+  /// Clears Attrib of all atoms (no event).
+  void ClearAttributes();
+  /// Appends an atom with the record's element, mass number, flag, attributes, charge and
+  /// coordinates (not DrawInfo), and enters the record's connections into the new atom's list
+  /// only (see EnterConn). False when 63 atoms are present. No event.
+  bool AddAtom(const CTElem& Elem);
+  /// Deletes atom n: its neighbours are joined to each other with the bond types it had, the
+  /// last atom moves into its number, and all lists are renumbered and packed. No event.
+  void DeleteAtom(int32_t n);
+  /// Deletes all hydrogen atoms. No event.
+  void RemoveHydrogen();
+  /// Number of atoms of element AtNum.
+  int32_t AtomCount(uint8_t AtNum) const;
+
+  // Bonds
+
+  /// t != 0: enters the bond a-b with type t in both lists (an existing bond gets the new
+  /// type); false when a or b is no atom, a = b, or either list is full (nothing is entered,
+  /// so no bond ends up one-sided). t = 0: removes the bond from both lists and packs them;
+  /// true when it was listed by either atom. No event.
+  bool MakeConnection(int32_t a, int32_t b, uint8_t t);
+  /// Enters b with type t (low byte) into a's list only: updates the slot holding b or fills
+  /// the first free slot. Ignored (false) when a is not 1..NumAtoms, b is not 1..63, a = b or
+  /// the list is full. No event.
+  bool EnterConn(int32_t a, int32_t b, int32_t t);
+  /// Enters every listed bond into the partner's list too (types from the atom processed last).
+  void MakeSymmetricConnections();
+  /// Bond type between a and b (from a's list), 0 when not connected.
+  uint8_t CheckConnect(int32_t a, int32_t b) const;
+  /// Largest NBonds of all atoms; Atom receives the first atom that has it (untouched when
+  /// the table is empty).
+  int32_t MaxNBonds(int32_t& Atom) const;
+
+  // Formula and weight
+
+  /// Hydrogens on atom a, explicit neighbours and implicit ones together.
+  int32_t NrHAtoms(int32_t a) const;
+  /// Sum of NrHAtoms over all atoms.
+  int32_t CalcMissingH() const;
+  /// The molecular formula: C, H, N, O, S, P, F, Cl, Br, I first, then the other elements in
+  /// atom order; isotopes (by AtWeight) as separate entries. False, with Formula unchanged,
+  /// when more than 20 entries or a count above 255 would be needed.
+  bool CalcMolecularFormula(TFormulaRec& Formula) const;
+  /// Molecular weight from the chemical atomic weights (hydrogens from CalcMissingH).
+  double CalcChemMolWeight() const;
+
+  // Geometry
+
+  /// Mean x, y, z of the atoms (0.0 without atoms).
+  void CalcMolCenter(double& x, double& y, double& z) const;
+  /// Highest-numbered atom within the box of half-widths dx, dy, dz around (x, y, z); -1 when none.
+  int32_t FindAtomInBox(double x, double y, double z, double dx, double dy, double dz) const;
+  /// Lowest-numbered atom closest to (x, y, z) and its distance; 0 and uc_MaxDouble without atoms.
+  void FindClosestAtom(double x, double y, double z, int32_t& Atom, double& Dist) const;
+  /// 2D extents and centre of the atoms; returns the mean bond length in the x-y plane (each
+  /// bond counted from both ends, 0.0 without bonds). With 0 or 1 atom the outputs are fixed:
+  /// (1, 1) to (10000, 7000), centre (5000, 3500), result 0.0.
+  double CalcMolExtents(double& MinX, double& MinY, double& MaxX, double& MaxY, double& CentX,
+                        double& CentY) const;
+
+  // Copying, fragments, comparison
+
+  /// Copies atoms (not DrawInfo), name, CoordUnit and CAS number from Source; fires Changed.
+  void CopyFrom(const TCTab& Source);
+  /// Merges Fragment: its atoms with AtFlag 0 are appended, an atom with a non-zero AtFlag is
+  /// merged into this table's (highest-numbered) atom with the same AtFlag (element, mass
+  /// number and charge overwritten, connections added). A flagged atom without such a partner
+  /// is appended like an unflagged one. False, with nothing changed, when the appended atoms
+  /// would not fit. The fragment is not changed. No event.
+  bool JoinFragment(const TCTab& Fragment);
+  /// Appends Fragment's atoms and bonds each atom present before that has a non-zero AtFlag to
+  /// every appended atom with the same AtFlag (single bond). False, with nothing changed, when
+  /// both together exceed 63 atoms. No event.
+  bool LinkFragment(const TCTab& Fragment);
+  /// Differences to Other as TCTabDifference bits, 0 when identical. Atoms 1..63 are compared
+  /// through AtomEntries, so an atom beyond one table's count compares as a cleared record.
+  uint16_t CompareWith(const TCTab& Other) const;
+
+private:
+  bool ValidAtom(int32_t a) const { return a >= 1 && a <= FNumAtoms; }
+  // The partner in slot s of atom a, 0 for a free slot (partners are 1..63 by construction).
+  int32_t Partner(int32_t a, int32_t s) const { return FAtoms[a].ConnTo[s]; }
+  bool CanEnter(int32_t a, int32_t b) const;
+  bool RemoveFromList(int32_t a, int32_t b);
+  bool AppendToList(int32_t a, int32_t b, uint8_t t);
+  void PackList(int32_t a, bool DropRepeats);
+  bool ListsPartner(int32_t a, int32_t b, uint8_t* Type = nullptr) const;
+
+  int32_t FNumAtoms = 0;
+  std::string FStrucName;
+  int32_t FCASNr = 0;
+  CoordUnitType FCoordUnit = cuUnknown;
+  RangeArray<CTElem, 1, MaxCTAtoms> FAtoms{};
+};
+
+} // namespace vek

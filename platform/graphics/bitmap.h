@@ -30,6 +30,9 @@ namespace vek {
 
 class TBitmap;
 class TCanvas;
+namespace detail {
+struct BitmapAccess;
+}
 class TJPEGImage;
 class TStream;
 
@@ -168,7 +171,7 @@ public:
   std::function<void(TBitmap* sender)> OnChange;
 
 private:
-  friend struct BitmapAccess;
+  friend struct detail::BitmapAccess;
   void Changed();
   void TakePixels(int32_t w, int32_t h, TPixelFormat f, std::vector<TColor> palette, std::vector<uint32_t> pixels);
   int32_t width_ = 0;

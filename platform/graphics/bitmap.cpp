@@ -1,0 +1,321 @@
+// TBitmap storage, quantisation, transparency and the file entry points.
+#include "platform/graphics/bitmap.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+
+#include "platform/graphics/canvas.h"
+#include "platform/graphics/detail/codecs.h"
+#include "platform/graphics/detail/pixels.h"
+#include "platform/graphics/jpeg.h"
+
+namespace vek {
+
+namespace detail {
+
+namespace {
+std::vector<TColor> MakeDefault8() {
+  std::vector<TColor> p(VgaPalette, VgaPalette + 16);
+  for (int r = 0; r < 6; ++r)
+    for (int g = 0; g < 6; ++g)
+      for (int b = 0; b < 6; ++b) p.push_back(RGB(uint8_t(r * 51), uint8_t(g * 51), uint8_t(b * 51)));
+  for (int k = 0; k < 24; ++k) p.push_back(RGB(uint8_t(8 + 10 * k), uint8_t(8 + 10 * k), uint8_t(8 + 10 * k)));
+  return p;
+}
+
+inline int Dist2(uint32_t a, uint32_t b) {
+  int dr = int((a >> 16) & 0xFF) - int((b >> 16) & 0xFF);
+  int dg = int((a >> 8) & 0xFF) - int((b >> 8) & 0xFF);
+  int db = int(a & 0xFF) - int(b & 0xFF);
+  return dr * dr + dg * dg + db * db;
+}
+} // namespace
+
+const std::vector<TColor>& DefaultPalette(TPixelFormat f) {
+  static const std::vector<TColor> mono{clBlack, clWhite};
+  static const std::vector<TColor> vga(VgaPalette, VgaPalette + 16);
+  static const std::vector<TColor> p8 = MakeDefault8();
+  static const std::vector<TColor> none;
+  switch (f) {
+    case pf1bit: return mono;
+    case pf4bit: return vga;
+    case pf8bit: return p8;
+    default: return none;
+  }
+}
+
+int PaletteSize(TPixelFormat f) {
+  switch (f) {
+    case pf1bit: return 2;
+    case pf4bit: return 16;
+    case pf8bit: return 256;
+    default: return 0;
+  }
+}
+
+Quantizer::Quantizer(const TBitmap& bmp) {
+  switch (bmp.GetPixelFormat()) {
+    case pf15bit: kind_ = k555; break;
+    case pf16bit: kind_ = k565; break;
+    case pf1bit:
+    case pf4bit:
+    case pf8bit: {
+      kind_ = kPalette;
+      for (TColor c : bmp.GetPalette()) entries_.push_back(ColorToPixel(c));
+      if (entries_.empty()) entries_.push_back(0);
+      cacheKey_.fill(0xFFFFFFFFu);
+      break;
+    }
+    default: kind_ = kIdentity; break;
+  }
+}
+
+int Quantizer::NearestIndex(uint32_t p) const {
+  int best = 0, bestD = 1 << 30;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    int d = Dist2(p, entries_[i]);
+    if (d < bestD) {
+      bestD = d;
+      best = int(i);
+      if (d == 0) break;
+    }
+  }
+  return best;
+}
+
+uint32_t Quantizer::Palette(uint32_t p) const {
+  uint32_t slot = (p * 2654435761u) >> 24;
+  if (cacheKey_[slot] == p) return cacheVal_[slot];
+  uint32_t v = entries_[size_t(NearestIndex(p))];
+  cacheKey_[slot] = p;
+  cacheVal_[slot] = v;
+  return v;
+}
+
+} // namespace detail
+
+// Resource hook
+
+namespace {
+TBitmapResourceLoader gResourceLoader = nullptr;
+
+bool HasSignature(const uint8_t* d, size_t n, const char* sig, size_t len) {
+  return n >= len && std::memcmp(d, sig, len) == 0;
+}
+} // namespace
+
+void SetBitmapResourceLoader(TBitmapResourceLoader loader) { gResourceLoader = loader; }
+
+// Construction and size
+
+TBitmap::TBitmap() : canvas_(std::make_unique<TCanvas>(this)) {}
+
+TBitmap::TBitmap(int32_t width, int32_t height, TPixelFormat format) : TBitmap() {
+  SetPixelFormat(format);
+  SetSize(width, height);
+}
+
+TBitmap::~TBitmap() = default;
+
+void TBitmap::SetSize(int32_t width, int32_t height) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  if (width == width_ && height == height_) return;
+  if (int64_t(width) * height > detail::kMaxPicturePixels * 4)
+    throw EOutOfMemory("Bitmap of " + std::to_string(width) + " x " + std::to_string(height) + " pixels is too large");
+  std::vector<uint32_t> next(size_t(width) * size_t(height), detail::ColorToPixel(QuantizeColor(clWhite)));
+  int32_t cw = std::min(width, width_), ch = std::min(height, height_);
+  for (int32_t y = 0; y < ch; ++y)
+    std::copy_n(pixels_.data() + size_t(y) * width_, cw, next.data() + size_t(y) * width);
+  pixels_ = std::move(next);
+  width_ = width;
+  height_ = height;
+  Changed();
+}
+
+void TBitmap::SetPixelFormat(TPixelFormat v) {
+  if (v == pfDevice || v == pfCustom) v = pf24bit;
+  if (v == format_) return;
+  format_ = v;
+  palette_ = detail::DefaultPalette(v);
+  Requantize();
+  Changed();
+}
+
+void TBitmap::SetMonochrome(bool v) {
+  if (v) SetPixelFormat(pf1bit);
+  else if (format_ == pf1bit) SetPixelFormat(pf24bit);
+}
+
+void TBitmap::SetPalette(const std::vector<TColor>& palette) {
+  int n = detail::PaletteSize(format_);
+  if (n == 0) return;
+  std::vector<TColor> p(palette.begin(), palette.begin() + std::min<size_t>(palette.size(), size_t(n)));
+  for (TColor& c : p) c = ColorToRGB(c);
+  p.resize(size_t(n), clBlack);
+  palette_ = std::move(p);
+  Requantize();
+  Changed();
+}
+
+void TBitmap::Requantize() {
+  detail::Quantizer q(*this);
+  if (q.Identity()) {
+    for (uint32_t& p : pixels_) p &= 0xFFFFFF;
+    return;
+  }
+  for (uint32_t& p : pixels_) p = q(p);
+}
+
+TColor TBitmap::QuantizeColor(TColor c) const {
+  detail::Quantizer q(*this);
+  return detail::PixelToColor(q(detail::ColorToPixel(ColorToRGB(c))));
+}
+
+TCanvas& TBitmap::GetCanvas() { return *canvas_; }
+const TCanvas& TBitmap::GetCanvas() const { return *canvas_; }
+
+uint32_t* TBitmap::ScanLine(int32_t y) {
+  if (y < 0 || y >= height_) throw ERangeError("Scan line index out of range");
+  return pixels_.data() + size_t(y) * width_;
+}
+const uint32_t* TBitmap::ScanLine(int32_t y) const {
+  if (y < 0 || y >= height_) throw ERangeError("Scan line index out of range");
+  return pixels_.data() + size_t(y) * width_;
+}
+
+// Transparency
+
+TColor TBitmap::GetTransparentColor() const {
+  if (transparentMode_ == tmFixed) return ColorToRGB(transparentColor_);
+  if (Empty()) return clNone;
+  return detail::PixelToColor(pixels_[size_t(height_ - 1) * width_]);
+}
+
+void TBitmap::SetTransparentColor(TColor c) {
+  if (c == clDefault) {
+    transparentMode_ = tmAuto;
+    transparentColor_ = clDefault;
+    return;
+  }
+  transparentColor_ = c;
+  transparentMode_ = tmFixed;
+}
+
+// Copying
+
+void TBitmap::Assign(const TBitmap& src) {
+  if (&src == this) return;
+  width_ = src.width_;
+  height_ = src.height_;
+  format_ = src.format_;
+  palette_ = src.palette_;
+  pixels_ = src.pixels_;
+  transparent_ = src.transparent_;
+  transparentMode_ = src.transparentMode_;
+  transparentColor_ = src.transparentColor_;
+  Changed();
+}
+
+void TBitmap::Assign(const TJPEGImage& src) {
+  const TBitmap& b = src.GetBitmap();
+  width_ = b.width_;
+  height_ = b.height_;
+  format_ = pf24bit;
+  palette_.clear();
+  pixels_ = b.pixels_;
+  Changed();
+}
+
+void TBitmap::TakePixels(int32_t w, int32_t h, TPixelFormat f, std::vector<TColor> palette,
+                         std::vector<uint32_t> pixels) {
+  width_ = w;
+  height_ = h;
+  format_ = f;
+  palette_ = detail::PaletteSize(f) ? std::move(palette) : std::vector<TColor>{};
+  if (detail::PaletteSize(f) && palette_.size() != size_t(detail::PaletteSize(f)))
+    palette_.resize(size_t(detail::PaletteSize(f)), clBlack);
+  pixels_ = std::move(pixels);
+  Changed();
+}
+
+void TBitmap::Changed() {
+  if (OnChange) OnChange(this);
+}
+
+// Files and streams
+
+void TBitmap::LoadFromBytes(const uint8_t* data, size_t size) {
+  if (HasSignature(data, size, "BM", 2)) return LoadFromBMPBytes(data, size);
+  if (HasSignature(data, size, "\x89PNG", 4)) return LoadFromPNGBytes(data, size);
+  if (HasSignature(data, size, "\xFF\xD8", 2)) {
+    detail::DecodedImage img = detail::DecodeJPEG(data, size, false, OnProgress ? &OnProgress : nullptr);
+    detail::BitmapAccess::Take(*this, std::move(img));
+    return;
+  }
+  throw EInvalidGraphic("Unknown picture format (not a BMP, PNG or JPEG image)");
+}
+
+void TBitmap::LoadFromBMPBytes(const uint8_t* data, size_t size) {
+  detail::DecodedImage img = detail::DecodeBMP(data, size, OnProgress ? &OnProgress : nullptr);
+  detail::BitmapAccess::Take(*this, std::move(img));
+}
+
+void TBitmap::LoadFromPNGBytes(const uint8_t* data, size_t size) {
+  if (OnProgress) OnProgress(psStarting, 0);
+  detail::DecodedImage img = detail::DecodePNG(data, size);
+  detail::BitmapAccess::Take(*this, std::move(img));
+  if (OnProgress) OnProgress(psEnding, 100);
+}
+
+void TBitmap::LoadFromFile(const std::string& fileName) {
+  std::vector<uint8_t> bytes = detail::ReadFileBytes(fileName);
+  LoadFromBytes(bytes.data(), bytes.size());
+}
+
+void TBitmap::LoadFromStream(TStream& stream) {
+  std::vector<uint8_t> bytes = detail::ReadRestOfStream(stream);
+  LoadFromBytes(bytes.data(), bytes.size());
+}
+
+void TBitmap::LoadFromPNG(const std::string& fileName) {
+  std::vector<uint8_t> bytes = detail::ReadFileBytes(fileName);
+  LoadFromPNGBytes(bytes.data(), bytes.size());
+}
+
+void TBitmap::LoadFromJPEG(const std::string& fileName) {
+  std::vector<uint8_t> bytes = detail::ReadFileBytes(fileName);
+  detail::DecodedImage img = detail::DecodeJPEG(bytes.data(), bytes.size(), false, OnProgress ? &OnProgress : nullptr);
+  detail::BitmapAccess::Take(*this, std::move(img));
+}
+
+namespace {
+std::string LowerExtension(const std::string& name) {
+  size_t dot = name.find_last_of('.');
+  size_t sep = name.find_last_of("/\\");
+  if (dot == std::string::npos || (sep != std::string::npos && dot < sep)) return {};
+  std::string e = name.substr(dot);
+  for (char& c : e) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return e;
+}
+} // namespace
+
+void TBitmap::SaveToFile(const std::string& fileName) const {
+  std::string ext = LowerExtension(fileName);
+  if (ext == ".png") return detail::WriteFileBytes(fileName, detail::EncodePNG(*this));
+  if (ext == ".jpg" || ext == ".jpeg") return detail::WriteFileBytes(fileName, detail::EncodeJPEG(*this, 90, false));
+  detail::WriteFileBytes(fileName, detail::EncodeBMP(*this));
+}
+
+void TBitmap::SaveToStream(TStream& stream) const { detail::WriteToStream(stream, detail::EncodeBMP(*this)); }
+
+std::vector<uint8_t> TBitmap::SaveToBMPBytes() const { return detail::EncodeBMP(*this); }
+std::vector<uint8_t> TBitmap::SaveToPNGBytes() const { return detail::EncodePNG(*this); }
+void TBitmap::SaveToPNG(const std::string& fileName) const { detail::WriteFileBytes(fileName, detail::EncodePNG(*this)); }
+
+void TBitmap::LoadFromResourceName(const std::string& name) {
+  if (!gResourceLoader || !gResourceLoader(name, *this)) throw EResNotFound("Resource " + name + " not found");
+}
+
+} // namespace vek

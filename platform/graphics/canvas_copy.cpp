@@ -1,0 +1,292 @@
+// Block copies: Draw, StretchDraw, CopyRect and the raster calls built on them.
+// One routine maps a (possibly mirrored) source rectangle onto a destination rectangle,
+// clipped once; the unscaled source copy is a row memmove, everything else goes through
+// the ternary raster operation per pixel.
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "platform/graphics/detail/raster.h"
+
+namespace vek {
+
+namespace {
+
+using detail::Quantizer;
+
+// Combines source s with destination d under rop (pattern p = brush pixel).
+inline uint32_t ApplyRop(uint8_t rop, uint32_t p, uint32_t s, uint32_t d) {
+  switch (rop) {
+    case 0xCC: return s;
+    case 0x88: return s & d;
+    case 0xEE: return s | d;
+    case 0x66: return s ^ d;
+    case 0x33: return ~s & 0xFFFFFF;
+    case 0x44: return s & ~d & 0xFFFFFF;
+    case 0x00: return 0;
+    case 0xFF: return 0xFFFFFF;
+    case 0x55: return ~d & 0xFFFFFF;
+    default: return detail::Rop3(rop, p, s, d);
+  }
+}
+
+// Per-axis resampling weights for the averaging stretch: for each destination index a run of
+// source indices with 14-bit weights summing to 1 << 14.
+struct Taps {
+  std::vector<int32_t> first, count;
+  std::vector<int32_t> weights;  // count[i] entries per destination index, from offset[i]
+  std::vector<int32_t> offset;
+};
+
+Taps MakeTaps(int32_t dstLen, int32_t srcStart, int32_t srcLen, int32_t srcLimit, int32_t from, int32_t to) {
+  Taps t;
+  double scale = double(srcLen) / dstLen;
+  for (int32_t i = from; i < to; ++i) {
+    std::vector<std::pair<int32_t, double>> w;
+    if (scale > 1.0) {
+      double a = srcStart + i * scale, b = a + scale;
+      for (int32_t j = int32_t(std::floor(a)); j < int32_t(std::ceil(b)); ++j) {
+        double cover = std::min<double>(b, j + 1) - std::max<double>(a, j);
+        if (cover > 0) w.push_back({j, cover});
+      }
+    } else {
+      double c = srcStart + (i + 0.5) * scale - 0.5;
+      int32_t j0 = int32_t(std::floor(c));
+      double f = c - j0;
+      w.push_back({j0, 1 - f});
+      w.push_back({j0 + 1, f});
+    }
+    // Clamp to the source and normalise.
+    double total = 0;
+    for (auto& e : w) {
+      e.first = std::clamp(e.first, 0, srcLimit - 1);
+      total += e.second;
+    }
+    t.first.push_back(int32_t(t.weights.size()));
+    int32_t sum = 0;
+    for (size_t k = 0; k < w.size(); ++k) {
+      int32_t v = k + 1 == w.size() ? (1 << 14) - sum : int32_t(std::lround(w[k].second / total * (1 << 14)));
+      sum += v;
+      t.weights.push_back(v);
+      t.offset.push_back(w[k].first);
+    }
+    t.count.push_back(int32_t(w.size()));
+  }
+  return t;
+}
+
+// Copies src rectangle (sx, sy, sw, sh) of bitmap `src` (device pixels) into destination
+// (dx, dy, dw, dh) of canvas `dst` (device pixels); negative sizes mirror.
+void Blit(TCanvas& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, const TBitmap& srcIn, int32_t sx, int32_t sy,
+          int32_t sw, int32_t sh, TCopyMode mode, TStretchMode stretch, bool transparent, uint32_t transparentPixel) {
+  TBitmap* target = CanvasAccess::Target(dst);
+  if (!target || dw == 0 || dh == 0 || sw == 0 || sh == 0 || srcIn.Empty()) return;
+  bool mirrorX = (dw < 0) != (sw < 0), mirrorY = (dh < 0) != (sh < 0);
+  if (dw < 0) { dx += dw; dw = -dw; }
+  if (dh < 0) { dy += dh; dh = -dh; }
+  if (sw < 0) { sx += sw; sw = -sw; }
+  if (sh < 0) { sy += sh; sh = -sh; }
+  TRect clip = CanvasAccess::DeviceClip(dst);
+  TRect d = TRect{dx, dy, dx + dw, dy + dh}.Intersect(clip);
+  if (d.IsEmpty()) return;
+  uint8_t rop = uint8_t((mode >> 16) & 0xFF);
+  uint32_t pat = detail::ColorToPixel(ColorToRGB(dst.GetBrush().GetColor()));
+  Quantizer q(*target);
+  bool scaled = dw != sw || dh != sh;
+
+  // Reading and writing the same bitmap: copy the source part first.
+  TBitmap copy;
+  const TBitmap* src = &srcIn;
+  if (&srcIn == target) {
+    TRect part = TRect{sx, sy, sx + sw, sy + sh}.Intersect({0, 0, srcIn.GetWidth(), srcIn.GetHeight()});
+    if (part.IsEmpty()) return;
+    copy.SetSize(part.Width(), part.Height());
+    for (int32_t y = 0; y < part.Height(); ++y)
+      std::memcpy(copy.ScanLine(y), srcIn.ScanLine(part.Top + y) + part.Left, size_t(part.Width()) * 4);
+    // Keep the mapping: shift the source origin into the copy.
+    sx -= part.Left;
+    sy -= part.Top;
+    src = &copy;
+  }
+  const int32_t srcW = src->GetWidth(), srcH = src->GetHeight();
+  const uint32_t* sp = detail::BitmapAccess::Data(*src);
+  uint32_t* dp = detail::BitmapAccess::Data(*target);
+  const int32_t dstride = target->GetWidth();
+
+  auto store = [&](uint32_t* o, uint32_t s) {
+    if (transparent && (s & 0xFFFFFF) == transparentPixel) return;
+    uint32_t v = ApplyRop(rop, pat, s & 0xFFFFFF, *o & 0xFFFFFF);
+    *o = q(v);
+  };
+
+  if (!scaled && !mirrorX && !mirrorY) {
+    // Unscaled: clip against the source as well.
+    int32_t offX = sx - dx, offY = sy - dy;
+    TRect s = d.Offset(offX, offY).Intersect({0, 0, srcW, srcH});
+    if (s.IsEmpty()) return;
+    d = s.Offset(-offX, -offY);
+    bool raw = rop == 0xCC && !transparent && q.Identity();
+    for (int32_t y = d.Top; y < d.Bottom; ++y) {
+      const uint32_t* srow = sp + size_t(y + offY) * size_t(srcW) + size_t(d.Left + offX);
+      uint32_t* drow = dp + size_t(y) * size_t(dstride) + size_t(d.Left);
+      if (raw) {
+        std::memmove(drow, srow, size_t(d.Width()) * 4);
+        continue;
+      }
+      for (int32_t x = 0; x < d.Width(); ++x) store(drow + x, srow[x]);
+    }
+    return;
+  }
+
+  // Column and row maps for the nearest-pixel choice (also the transparency test when averaging).
+  std::vector<int32_t> colMap(size_t(d.Width())), rowMap(size_t(d.Height()));
+  for (int32_t x = d.Left; x < d.Right; ++x) {
+    int64_t i = mirrorX ? (dx + dw - 1 - x) : (x - dx);
+    colMap[size_t(x - d.Left)] = sx + int32_t((2 * i + 1) * int64_t(sw) / (2 * int64_t(dw)));
+  }
+  for (int32_t y = d.Top; y < d.Bottom; ++y) {
+    int64_t i = mirrorY ? (dy + dh - 1 - y) : (y - dy);
+    rowMap[size_t(y - d.Top)] = sy + int32_t((2 * i + 1) * int64_t(sh) / (2 * int64_t(dh)));
+  }
+
+  if (stretch == smNearest || !scaled) {
+    for (int32_t y = d.Top; y < d.Bottom; ++y) {
+      int32_t syy = rowMap[size_t(y - d.Top)];
+      if (syy < 0 || syy >= srcH) continue;
+      const uint32_t* srow = sp + size_t(syy) * size_t(srcW);
+      uint32_t* drow = dp + size_t(y) * size_t(dstride);
+      bool raw = rop == 0xCC && !transparent && q.Identity();
+      for (int32_t x = d.Left; x < d.Right; ++x) {
+        int32_t sxx = colMap[size_t(x - d.Left)];
+        if (sxx < 0 || sxx >= srcW) continue;
+        if (raw) drow[x] = srow[sxx] & 0xFFFFFF;
+        else store(drow + x, srow[sxx]);
+      }
+    }
+    return;
+  }
+
+  // Averaging: horizontal pass over the source rows that matter, then vertical pass.
+  int32_t fromX = mirrorX ? dx + dw - d.Right : d.Left - dx, toX = fromX + d.Width();
+  int32_t fromY = mirrorY ? dy + dh - d.Bottom : d.Top - dy, toY = fromY + d.Height();
+  Taps tx = MakeTaps(dw, sx, sw, srcW, fromX, toX);
+  Taps ty = MakeTaps(dh, sy, sh, srcH, fromY, toY);
+  int32_t rowLo = srcH, rowHi = -1;
+  for (size_t k = 0; k < ty.offset.size(); ++k) {
+    rowLo = std::min(rowLo, ty.offset[k]);
+    rowHi = std::max(rowHi, ty.offset[k]);
+  }
+  int32_t outW = d.Width();
+  // Intermediate: 3 channels x 16 bits per destination column for each needed source row.
+  std::vector<uint16_t> mid(size_t(rowHi - rowLo + 1) * size_t(outW) * 3);
+  for (int32_t r = rowLo; r <= rowHi; ++r) {
+    const uint32_t* srow = sp + size_t(r) * size_t(srcW);
+    uint16_t* m = mid.data() + size_t(r - rowLo) * size_t(outW) * 3;
+    for (int32_t i = 0; i < outW; ++i) {
+      uint32_t acc0 = 0, acc1 = 0, acc2 = 0;
+      int32_t f = tx.first[size_t(i)];
+      for (int32_t k = 0; k < tx.count[size_t(i)]; ++k) {
+        uint32_t p = srow[tx.offset[size_t(f + k)]];
+        uint32_t w = uint32_t(tx.weights[size_t(f + k)]);
+        acc0 += (p & 0xFF) * w;
+        acc1 += ((p >> 8) & 0xFF) * w;
+        acc2 += ((p >> 16) & 0xFF) * w;
+      }
+      // Keep 8 fractional bits: value * 256 fits 16 bits.
+      m[3 * i] = uint16_t(acc0 >> 6);
+      m[3 * i + 1] = uint16_t(acc1 >> 6);
+      m[3 * i + 2] = uint16_t(acc2 >> 6);
+    }
+  }
+  for (int32_t oy = 0; oy < d.Height(); ++oy) {
+    int32_t y = d.Top + oy;
+    int32_t ti = mirrorY ? (d.Height() - 1 - oy) : oy;
+    uint32_t* drow = dp + size_t(y) * size_t(dstride);
+    int32_t f = ty.first[size_t(ti)];
+    int32_t syy = rowMap[size_t(oy)];
+    for (int32_t ox = 0; ox < outW; ++ox) {
+      int32_t ci = mirrorX ? (outW - 1 - ox) : ox;
+      uint64_t acc0 = 0, acc1 = 0, acc2 = 0;
+      for (int32_t k = 0; k < ty.count[size_t(ti)]; ++k) {
+        const uint16_t* m = mid.data() + (size_t(ty.offset[size_t(f + k)] - rowLo) * size_t(outW) + size_t(ci)) * 3;
+        uint64_t w = uint64_t(ty.weights[size_t(f + k)]);
+        acc0 += m[0] * w;
+        acc1 += m[1] * w;
+        acc2 += m[2] * w;
+      }
+      // 8 fractional bits from the first pass, 14 from the second.
+      uint32_t b = uint32_t(std::min<uint64_t>(255, (acc0 + (1u << 21)) >> 22));
+      uint32_t g = uint32_t(std::min<uint64_t>(255, (acc1 + (1u << 21)) >> 22));
+      uint32_t r = uint32_t(std::min<uint64_t>(255, (acc2 + (1u << 21)) >> 22));
+      uint32_t v = (r << 16) | (g << 8) | b;
+      int32_t x = d.Left + ox;
+      if (transparent) {
+        int32_t sxx = colMap[size_t(ox)];
+        if (syy >= 0 && syy < srcH && sxx >= 0 && sxx < srcW &&
+            (sp[size_t(syy) * size_t(srcW) + size_t(sxx)] & 0xFFFFFF) == transparentPixel)
+          continue;
+      }
+      uint32_t out = ApplyRop(rop, pat, v, drow[x] & 0xFFFFFF);
+      drow[x] = q(out);
+    }
+  }
+}
+
+} // namespace
+
+void TCanvas::Draw(int32_t x, int32_t y, const TBitmap& src) {
+  if (src.Empty()) return;
+  TPoint o = origin_;
+  bool tr = src.GetTransparent();
+  uint32_t tp = tr ? detail::ColorToPixel(src.GetTransparentColor()) : 0;
+  Blit(*this, x + o.X, y + o.Y, src.GetWidth(), src.GetHeight(), src, 0, 0, src.GetWidth(), src.GetHeight(),
+       copyMode_, stretchMode_, tr, tp);
+}
+
+void TCanvas::StretchDraw(const TRect& r, const TBitmap& src) {
+  if (src.Empty()) return;
+  TPoint o = origin_;
+  bool tr = src.GetTransparent();
+  uint32_t tp = tr ? detail::ColorToPixel(src.GetTransparentColor()) : 0;
+  Blit(*this, r.Left + o.X, r.Top + o.Y, r.Width(), r.Height(), src, 0, 0, src.GetWidth(), src.GetHeight(),
+       copyMode_, stretchMode_, tr, tp);
+}
+
+void TCanvas::CopyRect(const TRect& dest, const TCanvas& src, const TRect& srcRect) {
+  TBitmap* sb = CanvasAccess::Target(src);
+  if (!sb) return;
+  TPoint so = CanvasAccess::Origin(src);
+  Blit(*this, dest.Left + origin_.X, dest.Top + origin_.Y, dest.Width(), dest.Height(), *sb, srcRect.Left + so.X,
+       srcRect.Top + so.Y, srcRect.Width(), srcRect.Height(), copyMode_, stretchMode_, false, 0);
+}
+
+int32_t SetStretchBltMode(TCanvas& canvas, int32_t mode) {
+  int32_t previous = canvas.GetStretchMode() == smHalftone ? HALFTONE : COLORONCOLOR;
+  canvas.SetStretchMode(mode == HALFTONE ? smHalftone : smNearest);
+  return previous;
+}
+
+bool StretchBlt(TCanvas& dest, int32_t x, int32_t y, int32_t w, int32_t h, const TCanvas& src, int32_t sx,
+                int32_t sy, int32_t sw, int32_t sh, TCopyMode rop) {
+  TBitmap* sb = CanvasAccess::Target(src);
+  if (!CanvasAccess::Target(dest) || w == 0 || h == 0) return false;
+  uint8_t r = uint8_t((rop >> 16) & 0xFF);
+  bool needsSource = ((r >> 2) & 0x33) != (r & 0x33);
+  if (needsSource && (!sb || sw == 0 || sh == 0)) return false;
+  TPoint o = CanvasAccess::Origin(dest), so = CanvasAccess::Origin(src);
+  if (!needsSource) {
+    // Pattern/destination-only operations: use the destination as a dummy source of the same size.
+    TBitmap* db = CanvasAccess::Target(dest);
+    Blit(dest, x + o.X, y + o.Y, w, h, *db, x + o.X, y + o.Y, w, h, rop, dest.GetStretchMode(), false, 0);
+    return true;
+  }
+  Blit(dest, x + o.X, y + o.Y, w, h, *sb, sx + so.X, sy + so.Y, sw, sh, rop, dest.GetStretchMode(), false, 0);
+  return true;
+}
+
+bool BitBlt(TCanvas& dest, int32_t x, int32_t y, int32_t w, int32_t h, const TCanvas& src, int32_t sx, int32_t sy,
+            TCopyMode rop) {
+  return StretchBlt(dest, x, y, w, h, src, sx, sy, w, h, rop);
+}
+
+} // namespace vek

@@ -1,0 +1,102 @@
+#pragma once
+// Internal: pixel words, quantisation and raster operations shared by the canvas, the
+// bitmap and the codecs. Never included by a public header.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/color.h"
+
+namespace vek::detail {
+
+/// TColor $00BBGGRR (already RGB) to the stored pixel word 0x00RRGGBB.
+inline uint32_t ColorToPixel(TColor c) {
+  return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
+/// Stored pixel word to TColor.
+inline TColor PixelToColor(uint32_t p) {
+  return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
+}
+
+/// Widens an n-bit channel value to 8 bits by bit replication.
+inline uint32_t Widen5(uint32_t v) { return (v << 3) | (v >> 2); }
+inline uint32_t Widen6(uint32_t v) { return (v << 2) | (v >> 4); }
+
+inline uint32_t Quantize555(uint32_t p) {
+  uint32_t r = (p >> 19) & 31, g = (p >> 11) & 31, b = (p >> 3) & 31;
+  return (Widen5(r) << 16) | (Widen5(g) << 8) | Widen5(b);
+}
+inline uint32_t Quantize565(uint32_t p) {
+  uint32_t r = (p >> 19) & 31, g = (p >> 10) & 63, b = (p >> 3) & 31;
+  return (Widen5(r) << 16) | (Widen6(g) << 8) | Widen5(b);
+}
+
+/// Default palettes as pixel words.
+const std::vector<TColor>& DefaultPalette(TPixelFormat f);
+/// Number of palette entries of a palette format (0 for the others).
+int PaletteSize(TPixelFormat f);
+
+/// Maps pixel words to what a bitmap's format holds. Built once per primitive; remembers
+/// recent palette look-ups because the nearest-entry search is the slow part.
+class Quantizer {
+public:
+  explicit Quantizer(const TBitmap& bmp);
+  /// True when every pixel word is stored as is (pf24bit/pf32bit).
+  bool Identity() const { return kind_ == kIdentity; }
+  uint32_t operator()(uint32_t p) const {
+    switch (kind_) {
+      case kIdentity: return p & 0xFFFFFF;
+      case k555: return Quantize555(p);
+      case k565: return Quantize565(p);
+      default: return Palette(p & 0xFFFFFF);
+    }
+  }
+  /// Palette index of the entry nearest to p (palette formats only).
+  int NearestIndex(uint32_t p) const;
+
+private:
+  enum Kind : uint8_t { kIdentity, k555, k565, kPalette };
+  uint32_t Palette(uint32_t p) const;
+  Kind kind_ = kIdentity;
+  std::vector<uint32_t> entries_;  // palette as pixel words
+  mutable std::array<uint32_t, 256> cacheKey_;
+  mutable std::array<uint32_t, 256> cacheVal_;
+};
+
+/// The 16 binary raster operations on 24-bit pixel words (pen P, destination D).
+inline uint32_t Rop2(uint8_t mode, uint32_t p, uint32_t d) {
+  uint32_t r;
+  switch (mode) {
+    case 0: r = 0; break;                 // black
+    case 1: r = 0xFFFFFF; break;          // white
+    case 2: r = d; break;                 // nop
+    case 3: r = ~d; break;                // not
+    case 4: r = p; break;                 // copy
+    case 5: r = ~p; break;                // not copy
+    case 6: r = p | ~d; break;            // merge pen not
+    case 7: r = p & ~d; break;            // mask pen not
+    case 8: r = ~p | d; break;            // merge not pen
+    case 9: r = ~p & d; break;            // mask not pen
+    case 10: r = p | d; break;            // merge
+    case 11: r = ~(p | d); break;         // not merge
+    case 12: r = p & d; break;            // mask
+    case 13: r = ~(p & d); break;         // not mask
+    case 14: r = p ^ d; break;            // xor
+    default: r = ~(p ^ d); break;         // not xor
+  }
+  return r & 0xFFFFFF;
+}
+
+/// A ternary raster operation (the middle byte of a copy mode) on pixel words.
+inline uint32_t Rop3(uint8_t rop, uint32_t p, uint32_t s, uint32_t d) {
+  uint32_t r = 0;
+  for (int i = 0; i < 8; ++i) {
+    if (!(rop & (1u << i))) continue;
+    uint32_t term = ((i & 4) ? p : ~p) & ((i & 2) ? s : ~s) & ((i & 1) ? d : ~d);
+    r |= term;
+  }
+  return r & 0xFFFFFF;
+}
+
+} // namespace vek::detail

@@ -1,0 +1,124 @@
+#pragma once
+// Internal: the span painters and clipping shared by the canvas source files.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/brush.h"
+#include "platform/graphics/canvas.h"
+#include "platform/graphics/detail/codecs.h"
+#include "platform/graphics/detail/pixels.h"
+
+namespace vek {
+
+/// The canvas internals, for the canvas source files only.
+struct CanvasAccess {
+  static TBitmap* Target(const TCanvas& c) { return c.target_; }
+  static TPoint Origin(const TCanvas& c) { return c.origin_; }
+  static uint32_t& DashPhase(TCanvas& c) { return c.dashPhase_; }
+  static TPoint& PenPos(TCanvas& c) { return c.penPos_; }
+  /// The rectangle of device pixels the canvas may touch (empty without surface).
+  static TRect DeviceClip(const TCanvas& c) {
+    if (!c.target_) return {};
+    TRect r{0, 0, c.target_->GetWidth(), c.target_->GetHeight()};
+    if (c.hasLimit_) r = r.Intersect(c.limit_);
+    if (c.hasClip_) r = r.Intersect(c.clip_.Offset(c.origin_.X, c.origin_.Y));
+    return r;
+  }
+};
+
+namespace detail {
+
+/// Paints horizontal spans and single pixels of one colour onto a surface, clipped to a
+/// device rectangle, with a raster mode (pen) or a hatch pattern (brush). Built once per primitive.
+class Painter {
+public:
+  Painter(TBitmap& bmp, const TRect& clip, TColor color, uint8_t rop2, TBrushStyle hatch = bsSolid)
+      : px_(BitmapAccess::Data(bmp)), stride_(bmp.GetWidth()), clip_(clip), q_(bmp), rop_(rop2), hatch_(hatch) {
+    raw_ = ColorToPixel(ColorToRGB(color));
+    color_ = q_(raw_);
+    plain_ = rop2 == 4 && hatch == bsSolid;
+    if (rop2 == 4) raw_ = color_;  // copy stores the quantised colour as it is
+  }
+  const TRect& Clip() const { return clip_; }
+  bool Empty() const { return clip_.IsEmpty(); }
+
+  /// Pixels x0..x1-1 of row y.
+  void Span(int32_t y, int32_t x0, int32_t x1) {
+    if (y < clip_.Top || y >= clip_.Bottom) return;
+    x0 = std::max(x0, clip_.Left);
+    x1 = std::min(x1, clip_.Right);
+    if (x0 >= x1) return;
+    uint32_t* row = px_ + size_t(y) * size_t(stride_);
+    if (plain_) {
+      std::fill(row + x0, row + x1, color_);
+      return;
+    }
+    for (int32_t x = x0; x < x1; ++x)
+      if (HatchHit(x, y)) row[x] = Combine(row[x]);
+  }
+  /// One pixel, clipped.
+  void Pixel(int32_t x, int32_t y) {
+    if (x < clip_.Left || x >= clip_.Right || y < clip_.Top || y >= clip_.Bottom) return;
+    uint32_t& d = px_[size_t(y) * size_t(stride_) + size_t(x)];
+    if (plain_) d = color_;
+    else if (HatchHit(x, y)) d = Combine(d);
+  }
+  /// One pixel known to lie inside the clip rectangle.
+  void PixelUnclipped(int32_t x, int32_t y) {
+    uint32_t& d = px_[size_t(y) * size_t(stride_) + size_t(x)];
+    d = plain_ ? color_ : Combine(d);
+  }
+  /// Blends the colour over pixel (x, y) with coverage 0..255 (copy mode only).
+  void Blend(int32_t x, int32_t y, uint32_t coverage) {
+    if (x < clip_.Left || x >= clip_.Right || y < clip_.Top || y >= clip_.Bottom || coverage == 0) return;
+    uint32_t& d = px_[size_t(y) * size_t(stride_) + size_t(x)];
+    if (coverage >= 255) { d = color_; return; }
+    uint32_t c = coverage, ic = 255 - c, r = 0;
+    for (int s = 0; s < 24; s += 8) {
+      uint32_t v = (((raw_ >> s) & 0xFF) * c + ((d >> s) & 0xFF) * ic + 127) / 255;
+      r |= v << s;
+    }
+    d = q_(r);
+  }
+
+private:
+  bool HatchHit(int32_t x, int32_t y) const {
+    switch (hatch_) {
+      case bsHorizontal: return (y & 7) == 0;
+      case bsVertical: return (x & 7) == 0;
+      case bsFDiagonal: return ((x - y) & 7) == 0;
+      case bsBDiagonal: return ((x + y) & 7) == 0;
+      case bsCross: return (y & 7) == 0 || (x & 7) == 0;
+      case bsDiagCross: return ((x - y) & 7) == 0 || ((x + y) & 7) == 0;
+      default: return true;
+    }
+  }
+  uint32_t Combine(uint32_t d) const {
+    if (rop_ == 4) return color_;
+    return q_(Rop2(rop_, raw_, d & 0xFFFFFF));
+  }
+  uint32_t* px_;
+  int32_t stride_;
+  TRect clip_;
+  Quantizer q_;
+  uint32_t raw_ = 0, color_ = 0;
+  uint8_t rop_;
+  TBrushStyle hatch_;
+  bool plain_ = false;
+};
+
+/// An edge of a polygon in device coordinates (pixel centres at +0.5).
+struct PolyPoint {
+  double X, Y;
+};
+
+/// Fills a polygon (alternate or winding rule): a pixel is inside when its centre is.
+template <class SpanFn>
+void ScanPolygon(const PolyPoint* pts, size_t n, bool winding, int32_t clipTop, int32_t clipBottom, SpanFn&& span);
+
+} // namespace detail
+} // namespace vek
+
+#include "platform/graphics/detail/raster_poly.h"

@@ -1,0 +1,69 @@
+// PNG through libpng's simplified API: it reports every error as a return value with a
+// message, so no longjmp crosses our frames.
+#include <png.h>
+
+#include <cstring>
+
+#include "platform/graphics/detail/codecs.h"
+
+namespace vek::detail {
+
+namespace {
+[[noreturn]] void Fail(const char* why) { throw EInvalidGraphic(std::string("PNG image is not valid: ") + why); }
+} // namespace
+
+DecodedImage DecodePNG(const uint8_t* data, size_t size) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, data, size)) Fail(image.message);
+  if (image.width == 0 || image.height == 0 || int64_t(image.width) * image.height > kMaxPicturePixels) {
+    png_image_free(&image);
+    Fail("picture too large");
+  }
+  bool alpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+  image.format = PNG_FORMAT_BGR;
+  std::vector<uint8_t> buffer(PNG_IMAGE_SIZE(image));
+  png_color white{255, 255, 255};
+  if (!png_image_finish_read(&image, &white, buffer.data(), 0, nullptr)) Fail(image.message);
+  DecodedImage img;
+  img.Width = int32_t(image.width);
+  img.Height = int32_t(image.height);
+  img.Format = alpha ? pf32bit : pf24bit;
+  img.Pixels.resize(size_t(img.Width) * size_t(img.Height));
+  for (size_t i = 0; i < img.Pixels.size(); ++i) {
+    const uint8_t* s = buffer.data() + 3 * i;
+    img.Pixels[i] = (uint32_t(s[2]) << 16) | (uint32_t(s[1]) << 8) | s[0];
+  }
+  return img;
+}
+
+std::vector<uint8_t> EncodePNG(const TBitmap& bmp) {
+  if (bmp.Empty()) throw EInvalidGraphic("Cannot save an empty bitmap as PNG");
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = uint32_t(bmp.GetWidth());
+  image.height = uint32_t(bmp.GetHeight());
+  image.format = PNG_FORMAT_BGR;
+  std::vector<uint8_t> buffer(size_t(image.width) * image.height * 3);
+  for (int32_t y = 0; y < bmp.GetHeight(); ++y) {
+    const uint32_t* s = bmp.ScanLine(y);
+    uint8_t* o = buffer.data() + size_t(y) * image.width * 3;
+    for (uint32_t x = 0; x < image.width; ++x) {
+      o[3 * x] = uint8_t(s[x]);
+      o[3 * x + 1] = uint8_t(s[x] >> 8);
+      o[3 * x + 2] = uint8_t(s[x] >> 16);
+    }
+  }
+  png_alloc_size_t outSize = 0;
+  if (!png_image_write_to_memory(&image, nullptr, &outSize, 0, buffer.data(), 0, nullptr))
+    throw EInvalidGraphic(std::string("Cannot encode PNG: ") + image.message);
+  std::vector<uint8_t> out(outSize);
+  if (!png_image_write_to_memory(&image, out.data(), &outSize, 0, buffer.data(), 0, nullptr))
+    throw EInvalidGraphic(std::string("Cannot encode PNG: ") + image.message);
+  out.resize(outSize);
+  return out;
+}
+
+} // namespace vek::detail

@@ -7,6 +7,9 @@
 // part gives the day and the fraction's magnitude the time: -1.25 is 1899-12-29 06:00
 // (not 18:00). EncodeDate + EncodeTime for a negative date therefore subtracts the time:
 // use ComposeDateTime, which does this right.
+//
+// Decoding and formatting a value that is not finite or lies beyond +-3,000,000 days (about
+// year 10,000) raises EConvertError: such a value is no date.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -11,20 +11,22 @@
 //   %x  hexadecimal, upper case digits ("%x" of 255 -> "FF", of int32_t -1 -> "FFFFFFFF");
 //       %X is the same; precision = minimum number of digits
 //   %s  text (std::string, string_view, const char*, char); precision = maximum characters
-//   %e  scientific: "-d.ddd...E+ddd", precision = total number of digits (default 15, 1..18),
+//   %e  scientific: "-d.ddd...E+ddd", precision = total number of digits (default 15, 1..18;
+//       0 counts as 1, which writes no decimal point: "%.0e" of 7.6 -> "8E+000"),
 //       exponent with its sign and at least three digits: "%.5e" of 1500 -> "1.5000E+003"
 //   %f  fixed: "-ddd.ddd", precision = decimals (default 2, 0..18), no decimal point for 0
-//   %g  general: precision = significant digits (default 15, 1..18), trailing zeros removed,
-//       a decimal point only when needed; fixed notation when the number of digits before the
-//       point is at most the precision and |value| >= 0.00001, else the scientific form of %e
-//       without trailing zeros ("%g" of 1e20 -> "1E+020", of 0.5 -> "0.5")
+//   %g  general: precision = significant digits (default 15, 1..18, 0 counts as 1), trailing
+//       zeros removed, a decimal point only when needed; fixed notation when the number of
+//       digits before the point is at most the precision and |value| >= 0.00001, else the
+//       scientific form of %e without trailing zeros ("%g" of 1e20 -> "1E+020", of 0.5 -> "0.5")
 //   %n  number: like %f with thousands separators ("%n" of 1234567.891 -> "1,234,567.89")
 //
 // Real values are first taken as the shortest decimal text that reads back as the same double
 // (at most 17 digits: 0.1 is "0.1", not 0.1000000000000000055...) and then rounded half away
 // from zero at the requested digit, so that 9.9995 with "%.3f" gives "10.000" as a reader of the
-// decimal text expects. A result that rounds to zero carries no minus
-// sign. Infinities and NaN are written "INF", "-INF" and "NAN".
+// decimal text expects. A result that rounds to zero carries no minus sign. Infinities and NaN
+// are written "INF", "-INF" and "NAN". Padding is always with blanks (there is no "0" flag:
+// use the precision of %d and %x for leading zeros); a width or precision above 65536 is refused.
 // An unknown specifier, a missing argument or an argument of the wrong kind raises EConvertError
 // naming the format; extra arguments are ignored.
 #include <array>

@@ -37,6 +37,7 @@ enum : uint16_t {
 /// A positioned sequence of bytes.
 class TStream {
 public:
+  /// Streams are used through references and owned by unique_ptr; destroyed through the base.
   virtual ~TStream() = default;
 
   // Primitive transfer (what a stream class implements)
@@ -170,7 +171,9 @@ public:
   /// Closes the file.
   /// See TStream::TFileStream.
   ~TFileStream() override;
+  /// Not copyable: the stream owns its file handle.
   TFileStream(const TFileStream&) = delete;
+  /// Not copyable.
   TFileStream& operator=(const TFileStream&) = delete;
 
   /// See TStream::Read.

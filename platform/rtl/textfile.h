@@ -30,7 +30,9 @@ public:
   explicit TTextFile(const std::string& fileName);
   /// Closes the file (without raising).
   ~TTextFile();
+  /// Not copyable: the object owns the open file.
   TTextFile(const TTextFile&) = delete;
+  /// Not copyable.
   TTextFile& operator=(const TTextFile&) = delete;
   /// Moves the open file.
   TTextFile(TTextFile&& other) noexcept;

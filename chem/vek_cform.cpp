@@ -258,8 +258,18 @@ std::string TMolFormula::AsString(int32_t Mode) const {
   std::string s;
   if (FNumAtoms < 1 || FNumAtoms > MaxFormulaEntries)
     return s;
+  // With mass numbers, "12C 16O" would read back as C16 followed by O: after a symbol a blank
+  // still lets a count follow. A count of 1 is therefore written out when a later entry (which
+  // starts with its mass number) follows, so the text reads back into the same entries.
+  int32_t lastWritten = 0;
+  if (Mode == 1)
+    for (int32_t i = 1; i <= FNumAtoms; ++i)
+      if (!ChemElem(FAtNum[i], FAtWgt[i], FAtCnt[i], 1).empty())
+        lastWritten = i;
   for (int32_t i = 1; i <= FNumAtoms; ++i) {
     s += ChemElem(FAtNum[i], FAtWgt[i], FAtCnt[i], static_cast<uint8_t>(Mode));
+    if (Mode == 1 && FAtCnt[i] == 1 && i < lastWritten && !ChemElem(FAtNum[i], FAtWgt[i], 1, 1).empty())
+      s += '1';
     s += ' ';
   }
   return s;

@@ -69,6 +69,8 @@ public:
   static bool ScanNextFormPart(const std::string& Text, int32_t& Pos, int32_t& AtNum, int32_t& MassNum,
                                int32_t& Count);
   /// Concatenation of ChemElem(entry, Mode) + " " over the entries; empty without entries.
+  /// In mode 1 a count of 1 is written out ("12C1 16O ") when another entry follows, since
+  /// "12C 16O" would read back as C16 O; so both modes read back into the same entries.
   std::string AsString(int32_t Mode) const;
   /// Text of one entry: mode 1 mass + symbol + count ("13C6", "2D2", "16O"), other modes
   /// symbol + count ("C6"); "D" for hydrogen of mass 2; empty for an invalid element or a count

@@ -61,17 +61,17 @@ TEST(MolFormula, ParsingTable) {
       {"H2O", "1H2 16O "},
       {"CO", "59Co "},          // one symbol: cobalt
       {"co", "59Co "},          // case carries no meaning
-      {"C O", "12C 16O "},
-      {"C,O.N", "12C 16O 14N "},
-      {"13C1 12C5", "13C 12C5 "},
+      {"C O", "12C1 16O "},
+      {"C,O.N", "12C1 16O1 14N "},
+      {"13C1 12C5", "13C1 12C5 "},
       {"D2O", "2D2 16O "},
       {"C2H6", "12C2 1H6 "},    // digits end symbols
       {"NaCl", ""},             // "NACL" is no symbol: fails at once
       {"CH4", ""},
       {"C2H5OH", "12C2 1H5 "},  // "OH" fails, the entries before it stay
       {"(C2 H5)2 O", "12C4 1H10 16O "},
-      {"(C1H3)", "12C 1H3 "},   // a group without a number is taken once
-      {"C1H3)2 O1", "12C 1H3 16O "},
+      {"(C1H3)", "12C1 1H3 "},   // a group without a number is taken once
+      {"C1H3)2 O1", "12C1 1H3 16O "},
       {"C 6", "12C6 "},
       {"13 C", "13C "},
       {"C6 -H6", "12C6 1H6 "},  // other characters are skipped
@@ -170,6 +170,15 @@ TEST(MolFormula, TextForms) {
     EXPECT_EQ(back.CompareTo(glucose), 0);
     EXPECT_EQ(back.GetNumAtoms(), 3);
   }
+  // Mass-number text reads back into the same entries, also with counts of 1 inside.
+  for (const char* text : {"C O", "13C1 12C5", "H1 C1 N1", "2H1 H1 O1"}) {
+    const TMolFormula f = Parsed(text);
+    const TMolFormula back = Parsed(f.GetMolFormula());
+    EXPECT_EQ(back.AsString(1), f.AsString(1)) << text;
+  }
+  EXPECT_EQ(Parsed("C O").GetMolFormula(), "12C1 16O ");
+  EXPECT_EQ(Parsed("13C1 12C5").GetMolFormula(), "13C1 12C5 ");
+
   TMolFormula empty;
   empty.Clear();
   EXPECT_EQ(empty.AsString(0), "");

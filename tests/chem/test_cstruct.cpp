@@ -391,7 +391,7 @@ TEST(Formula, EntryOrderAndIsotopes) {
   TMolFormula m;
   m.SetFormulaRec(f);
   // Hydrogens of the bare atoms: O 2, C 4 (x2), N 3, S 2, Br 1, Cl 1.
-  EXPECT_EQ(m.AsString(1), "13C 12C 1H17 14N 16O 32S 35Cl 79Br 23Na ");
+  EXPECT_EQ(m.AsString(1), "13C1 12C1 1H17 14N1 16O1 32S1 35Cl1 79Br1 23Na ");
 }
 
 TEST(Formula, LimitsLeaveTheRecordUnchanged) {

@@ -9,8 +9,12 @@
 // curves, a pixel on the apex row, an uncalibrated zero scale) are invalid as well.
 #include "geo/vek_geomap_calib.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 #include "platform/rtl/numbers.h"
 #include "support/vek_curvefit.h"
@@ -37,7 +41,8 @@ struct TLineFit {
   double SumSqResid = 0.0;  // Σ (y − Slope·x − Intercept)²
 };
 
-bool FitLine(const double* xs, const double* ys, size_t n, TLineFit& fit) {
+bool FitLine(const double* xs, const double* ys, size_t n, TLineFit& fit,
+             std::vector<double>* residuals = nullptr, double residualScale = 1.0) {
   if (n < 2) return false;
   double lo = xs[0], hi = xs[0], mx = 0.0, my = 0.0;
   for (size_t i = 0; i < n; ++i) {
@@ -62,6 +67,7 @@ bool FitLine(const double* xs, const double* ys, size_t n, TLineFit& fit) {
   for (size_t i = 0; i < n; ++i) {
     double r = (ys[i] - my) - fit.Slope * (xs[i] - mx);
     ss += r * r;
+    if (residuals) residuals->push_back(r * residualScale);
   }
   fit.SumSqResid = ss;
   return std::isfinite(fit.Slope) && std::isfinite(fit.Intercept) && std::isfinite(ss);
@@ -167,7 +173,8 @@ bool TGeoMapCalibration::ParabolicLatLong(bool Latitude, int32_t x, int32_t y,
   }
   if (!near.Found()) return false;
   const double c1 = curve(near.BestIndex), c2 = curve(near.SecondIndex);
-  if (c1 == c2) return false;  // the two nearest curves meet here
+  // Where the two nearest curves meet (to rounding) the interpolation has no value.
+  if (std::abs(c1 - c2) <= 1e-9 * std::max({1.0, std::abs(c1), std::abs(c2)})) return false;
   const double v1 = FGratMat.GetVal(2, near.BestIndex), v2 = FGratMat.GetVal(2, near.SecondIndex);
   const double r = (v1 - v2) * (across - c2) / (c1 - c2) + v2;
   if (!std::isfinite(r)) return false;
@@ -227,19 +234,39 @@ void TGeoMapCalibration::CalcBiquadraticCalibration() {
   FBiquad = TBiquadCoeffs{};
   const int32_t n = CalQuadCount();
   if (n < 1) return;
-  TMatrix design;
-  design.Resize(6, n);
-  TVector lat, lon, px, py;
-  lat.SetVecSize(n);
-  lon.SetVecSize(n);
-  px.SetVecSize(n);
-  py.SetVecSize(n);
+  TMatrix design(6, n);
+  TVector lat(n), lon(n), px(n), py(n);
+  for (int32_t i = 1; i <= n; ++i) {
+    const TCalQuad& q = FCalibData.CalQuads[i];
+    lat.SetVal(i, q.Latitude);
+    lon.SetVal(i, q.Longitude);
+    px.SetVal(i, q.X);
+    py.SetVal(i, q.Y);
+  }
+  // Variables are centred and scaled before the rows are formed, u' = (u − mu) / su, and the
+  // coefficients are expanded back afterwards: the same least-squares polynomial, but raw pixel
+  // squares of 1e6 .. 1e9 beside the column of ones cost the solve up to seven digits (a known
+  // polynomial over 60 000 pixels came back to 3e-7 instead of 1e-12).
+  double mu = 0.0, mv = 0.0, su = 1.0, sv = 1.0;
   auto fillRows = [&](bool fromPixels) {
+    auto uOf = [&](const TCalQuad& q) { return fromPixels ? double(q.X) : q.Latitude; };
+    auto vOf = [&](const TCalQuad& q) { return fromPixels ? double(q.Y) : q.Longitude; };
+    mu = mv = 0.0;
+    for (int32_t i = 1; i <= n; ++i) {
+      mu += uOf(FCalibData.CalQuads[i]) / n;
+      mv += vOf(FCalibData.CalQuads[i]) / n;
+    }
+    double du = 0.0, dv = 0.0;
+    for (int32_t i = 1; i <= n; ++i) {
+      du = std::max(du, std::abs(uOf(FCalibData.CalQuads[i]) - mu));
+      dv = std::max(dv, std::abs(vOf(FCalibData.CalQuads[i]) - mv));
+    }
+    su = du > 0.0 ? du : 1.0;
+    sv = dv > 0.0 ? dv : 1.0;
     for (int32_t i = 1; i <= n; ++i) {
       const TCalQuad& q = FCalibData.CalQuads[i];
-      // Products of pixel coordinates in double: X·Y of two 32-bit values overflows 32 bits.
-      const double u = fromPixels ? q.X : q.Latitude;
-      const double v = fromPixels ? q.Y : q.Longitude;
+      // Products in double: X·Y of two 32-bit pixel values overflows 32 bits.
+      const double u = (uOf(q) - mu) / su, v = (vOf(q) - mv) / sv;
       design.SetVal(1, i, 1.0);
       design.SetVal(2, i, u);
       design.SetVal(3, i, v);
@@ -248,24 +275,25 @@ void TGeoMapCalibration::CalcBiquadraticCalibration() {
       design.SetVal(6, i, v * v);
     }
   };
-  for (int32_t i = 1; i <= n; ++i) {
-    const TCalQuad& q = FCalibData.CalQuads[i];
-    lat.SetVal(i, q.Latitude);
-    lon.SetVal(i, q.Longitude);
-    px.SetVal(i, q.X);
-    py.SetVal(i, q.Y);
-  }
   // The solver destroys its matrix, so each solve gets a fresh copy of the design.
   auto solve = [&](const TVector& rhs, RangeArray<double, 1, 6>& out) {
     TMatrix a;
     a.Clone(design);
     TVector sol;
     if (!SolveLeastSquaresSVD(a, rhs, sol)) return;
+    const double a1 = sol.GetVal(1), a2 = sol.GetVal(2), a3 = sol.GetVal(3);
+    const double a4 = sol.GetVal(4), a5 = sol.GetVal(5), a6 = sol.GetVal(6);
+    // u' = p·u + q, v' = r·v + t.
+    const double p = 1.0 / su, q = -mu / su, r = 1.0 / sv, t = -mv / sv;
     RangeArray<double, 1, 6> c{};
-    for (int j = 1; j <= 6; ++j) {
-      c[j] = sol.GetVal(j);
+    c[1] = a1 + a2 * q + a3 * t + a4 * q * q + a5 * q * t + a6 * t * t;
+    c[2] = a2 * p + 2.0 * a4 * p * q + a5 * p * t;
+    c[3] = a3 * r + a5 * q * r + 2.0 * a6 * r * t;
+    c[4] = a4 * p * p;
+    c[5] = a5 * p * r;
+    c[6] = a6 * r * r;
+    for (int j = 1; j <= 6; ++j)
       if (!std::isfinite(c[j])) return;
-    }
     out = c;
   };
   fillRows(true);
@@ -315,13 +343,120 @@ void TGeoMapCalibration::CalcMillerCylCalibration() {
 // ---------------------------------------------------------------------------------------------
 // Conic conformal
 
+namespace {
+
+// The conic fit for one candidate apex: the two straight lines (latitude over distance,
+// longitude over angle) and their error eLat² + eLong², both sums divided by the number of
+// all points. Points on the apex row have no angle and are left out of the longitude line.
+class TConicFitter {
+public:
+  explicit TConicFitter(const TCalibData& Data, int32_t N) {
+    for (int32_t k = 1; k <= N; ++k) {
+      const TCalQuad& q = Data.CalQuads[k];
+      X_.push_back(q.X);
+      Y_.push_back(q.Y);
+      Lat_.push_back(q.Latitude);
+      Lon_.push_back(q.Longitude);
+      CentreX_ += q.X / static_cast<double>(N);
+      CentreY_ += q.Y / static_cast<double>(N);
+    }
+    R_.resize(X_.size());
+  }
+
+  size_t Count() const { return X_.size(); }
+  double CentreX() const { return CentreX_; }
+  double CentreY() const { return CentreY_; }
+
+  // False when the candidate cannot tell the points apart (all at one distance, or fewer than
+  // two distinct angles). Residuals, when asked for, are scaled so that their squares sum to
+  // the error.
+  bool Fit(double ax, double ay, double& Error, TConicParams* Params = nullptr,
+           std::vector<double>* Residuals = nullptr) {
+    const size_t n = X_.size();
+    A_.clear();
+    AngleLon_.clear();
+    for (size_t k = 0; k < n; ++k) {
+      const double dx = X_[k] - ax, dy = Y_[k] - ay;
+      R_[k] = std::sqrt(dx * dx + dy * dy);
+      if (dy != 0.0) {
+        A_.push_back(std::atan(dx / dy));
+        AngleLon_.push_back(Lon_[k]);
+      }
+    }
+    const double scale = 1.0 / std::sqrt(static_cast<double>(n));
+    if (Residuals) Residuals->clear();
+    TLineFit latFit, lonFit;
+    if (!FitLine(R_.data(), Lat_.data(), n, latFit, Residuals, scale)) return false;
+    if (!FitLine(A_.data(), AngleLon_.data(), A_.size(), lonFit, Residuals, scale)) return false;
+    Error = latFit.SumSqResid / n + lonFit.SumSqResid / n;
+    if (!std::isfinite(Error)) return false;
+    if (Params)
+      *Params = TConicParams{ax, ay, latFit.Slope, latFit.Intercept, lonFit.Slope, lonFit.Intercept, 1};
+    return true;
+  }
+
+private:
+  std::vector<double> X_, Y_, Lat_, Lon_, R_, A_, AngleLon_;
+  double CentreX_ = 0.0, CentreY_ = 0.0;
+};
+
+// Levenberg-Marquardt on the apex alone (the four line parameters follow from it), with a
+// forward-difference Jacobian. It only ever moves to a strictly smaller error.
+void RefineApex(TConicFitter& Fitter, double& ax, double& ay, double& Error) {
+  std::vector<double> r0, rx, ry, rt;
+  double e0 = 0.0;
+  if (!Fitter.Fit(ax, ay, e0, nullptr, &r0)) return;
+  double lambda = 1e-3;
+  for (int iteration = 0; iteration < 100; ++iteration) {
+    const double reach = std::max(1.0, std::hypot(ax - Fitter.CentreX(), ay - Fitter.CentreY()));
+    const double h = 1e-6 * reach;
+    double ex = 0.0, ey = 0.0;
+    if (!Fitter.Fit(ax + h, ay, ex, nullptr, &rx) || !Fitter.Fit(ax, ay + h, ey, nullptr, &ry)) break;
+    if (rx.size() != r0.size() || ry.size() != r0.size()) break;  // a point crossed the apex row
+    double a11 = 0.0, a12 = 0.0, a22 = 0.0, g1 = 0.0, g2 = 0.0;
+    for (size_t i = 0; i < r0.size(); ++i) {
+      const double j1 = (rx[i] - r0[i]) / h, j2 = (ry[i] - r0[i]) / h;
+      a11 += j1 * j1;
+      a12 += j1 * j2;
+      a22 += j2 * j2;
+      g1 += j1 * r0[i];
+      g2 += j2 * r0[i];
+    }
+    // Raise the damping until a step lowers the error; give up after twenty tries.
+    bool moved = false, converged = false;
+    for (int attempt = 0; attempt < 20 && !moved; ++attempt) {
+      const double b11 = a11 * (1.0 + lambda), b22 = a22 * (1.0 + lambda);
+      const double det = b11 * b22 - a12 * a12;
+      double et = 0.0;
+      if (det > 0.0 && std::isfinite(det)) {
+        const double d1 = -(b22 * g1 - a12 * g2) / det, d2 = -(b11 * g2 - a12 * g1) / det;
+        if (Fitter.Fit(ax + d1, ay + d2, et, nullptr, &rt) && rt.size() == r0.size() && et < e0) {
+          converged = std::hypot(d1, d2) < 1e-9 * reach || e0 - et <= 1e-15 * e0;
+          ax += d1;
+          ay += d2;
+          e0 = et;
+          r0.swap(rt);
+          lambda = std::max(lambda / 10.0, 1e-12);
+          moved = true;
+          continue;
+        }
+      }
+      lambda *= 10.0;
+    }
+    if (!moved || converged) break;
+  }
+  Error = e0;
+}
+
+}  // namespace
+
 void TGeoMapCalibration::CalcConicCalibration() {
   const int32_t n = CalQuadCount();
   if (n < 3) return;
-  std::vector<double> r(n), lat(n), a, lon;
-  a.reserve(n);
-  lon.reserve(n);
-  for (int32_t i = 1; i <= n; ++i) lat[i - 1] = FCalibData.CalQuads[i].Latitude;
+  TConicFitter fitter(FCalibData, n);
+  // The grid search: candidates (cx + i·step, cy + j·step), i then j from −2 to 2, step from
+  // 1 000 000 halved down to 1; a candidate replaces the best only when strictly better, and
+  // the best error carries over from pass to pass.
   int64_t cx = FMapWidth / 2, cy = FMapHeight / 2;
   int64_t step = 1000000;
   double best = 1e10;
@@ -333,29 +468,13 @@ void TGeoMapCalibration::CalcConicCalibration() {
       for (int j = -2; j <= 2; ++j) {
         const double ax = static_cast<double>(cx + i * step);
         const double ay = static_cast<double>(cy + j * step);
-        a.clear();
-        lon.clear();
-        for (int32_t k = 1; k <= n; ++k) {
-          const TCalQuad& q = FCalibData.CalQuads[k];
-          const double dx = q.X - ax, dy = q.Y - ay;
-          r[k - 1] = std::sqrt(dx * dx + dy * dy);
-          if (dy != 0.0) {
-            a.push_back(std::atan(dx / dy));
-            lon.push_back(q.Longitude);
-          }
-        }
-        // A candidate from which the points cannot be told apart (all at one distance, or all
-        // on one ray) has no defined fit and is passed over.
-        TLineFit latFit, lonFit;
-        if (!FitLine(r.data(), lat.data(), r.size(), latFit)) continue;
-        if (!FitLine(a.data(), lon.data(), a.size(), lonFit)) continue;
-        // error = eLat² + eLong², both divided by the number of all points.
-        const double error = latFit.SumSqResid / n + lonFit.SumSqResid / n;
+        double error = 0.0;
+        TConicParams p;
+        if (!fitter.Fit(ax, ay, error, &p)) continue;
         if (error < best) {
           best = error;
           found = true;
-          kept = TConicParams{ax, ay, latFit.Slope, latFit.Intercept, lonFit.Slope,
-                              lonFit.Intercept, 1};
+          kept = p;
           nextX = cx + i * step;
           nextY = cy + j * step;
         }
@@ -364,6 +483,41 @@ void TGeoMapCalibration::CalcConicCalibration() {
     cx = nextX;
     cy = nextY;
     step /= 2;
+  }
+  // The grid search alone follows a valley of the error only where the valley runs along the
+  // grid; for most apices off the image's middle column it stops thousands of pixels from the
+  // true apex. So the apex is then refined from two starts, the grid's result and the apex of
+  // the circles of equal latitude (x² + y² = 2·ax·x + 2·ay·y + A·lat² + B·lat + C, linear in
+  // its unknowns); a refined apex is taken only when its error is strictly smaller.
+  std::vector<std::pair<double, double>> starts;
+  if (found) starts.emplace_back(kept.ApexX, kept.ApexY);
+  if (n >= 5) {
+    TMatrix design(5, n);
+    TVector rhs(n), sol;
+    for (int32_t k = 1; k <= n; ++k) {
+      const TCalQuad& q = FCalibData.CalQuads[k];
+      const double x = q.X, y = q.Y;
+      design.SetVal(1, k, 2.0 * x);
+      design.SetVal(2, k, 2.0 * y);
+      design.SetVal(3, k, q.Latitude * q.Latitude);
+      design.SetVal(4, k, q.Latitude);
+      design.SetVal(5, k, 1.0);
+      rhs.SetVal(k, x * x + y * y);
+    }
+    if (SolveLeastSquaresSVD(design, rhs, sol) && std::isfinite(sol.GetVal(1)) &&
+        std::isfinite(sol.GetVal(2)))
+      starts.emplace_back(sol.GetVal(1), sol.GetVal(2));
+  }
+  for (const auto& [sx, sy] : starts) {
+    double ax = sx, ay = sy, error = 1e300;
+    RefineApex(fitter, ax, ay, error);
+    TConicParams p;
+    double check = 0.0;
+    if (error < best && fitter.Fit(ax, ay, check, &p)) {
+      best = check;
+      kept = p;
+      found = true;
+    }
   }
   if (!found) {
     // No candidate gave a defined fit: leave nothing that converts.

@@ -2,6 +2,7 @@
 #include "chem/vek_cform.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -17,7 +18,7 @@ constexpr int MaxDigits = 3;
 // A symbol longer than any element symbol cannot match; collecting stops here.
 constexpr size_t MaxSymbolChars = 4;
 
-char UpCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+constexpr char UpCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 bool IsLetter(char c) { return c >= 'A' && c <= 'Z'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsSeparator(char c) { return c == ' ' || c == ',' || c == '.'; }
@@ -43,14 +44,30 @@ int32_t ReadMultiplier(const std::string& s, int32_t& pos) {
   return any ? value : 1;
 }
 
+// An upper-cased symbol of up to three letters packed into one integer (length in the top
+// byte), so that looking up every part of every formula is a scan over 103 integers.
+constexpr uint32_t SymbolKey(const char* sym, size_t len) {
+  uint32_t key = static_cast<uint32_t>(len) << 24;
+  for (size_t i = 0; i < len && i < 3; ++i)
+    key |= static_cast<uint32_t>(static_cast<unsigned char>(UpCase(sym[i]))) << (8 * i);
+  return key;
+}
+
 int32_t ElementOfUpperSymbol(const std::string& sym) {
-  for (int32_t z = 1; z <= MaxAtomicNumber; ++z) {
-    std::string e = CElemSymb(z);
-    for (char& c : e)
-      c = UpCase(c);
-    if (e == sym)
+  if (sym.size() > 3)
+    return 0;
+  static const std::array<uint32_t, MaxAtomicNumber> keys = [] {
+    std::array<uint32_t, MaxAtomicNumber> k{};
+    for (int32_t z = 1; z <= MaxAtomicNumber; ++z) {
+      const std::string e = CElemSymb(z);
+      k[static_cast<size_t>(z - 1)] = SymbolKey(e.data(), e.size());
+    }
+    return k;
+  }();
+  const uint32_t key = SymbolKey(sym.data(), sym.size());
+  for (int32_t z = 1; z <= MaxAtomicNumber; ++z)
+    if (keys[static_cast<size_t>(z - 1)] == key)
       return z;
-  }
   return 0;
 }
 

@@ -261,3 +261,23 @@ TEST(PositionInMapTest, StrictInsideEitherWinding) {
     EXPECT_EQ(PositionInMap(k.lat, k.lon, ccw), k.inside) << k.lat << "," << k.lon;
   }
 }
+
+TEST(CalibData, AddingACalibrationPointRefitsOnlyTheCurrentModel) {
+  TGeoMapCalibration c;
+  c.SetMapSize(1000, 800);
+  c.AddCalibPoint(45.0, 5.0, 100, 700);
+  c.AddCalibPoint(47.0, 9.0, 500, 400);
+  c.AddCalibPoint(48.0, 12.0, 900, 100);
+  EXPECT_NE(c.GetBiquadCoeffs().Latitude[1], 0.0);
+  EXPECT_EQ(c.GetMillerParams().LatScale, 0.0);
+  EXPECT_EQ(c.GetConicParams().LatScale, 0.0);
+  // Setting the model, even to the same one, recomputes all models.
+  c.SetCalibModel(cmBiquadraticPn);
+  EXPECT_NE(c.GetMillerParams().LatScale, 0.0);
+  EXPECT_NE(c.GetConicParams().LatScale, 0.0);
+  // A record edited directly is fitted by the next recomputation.
+  c.EditCalibData().CalQuads[1].Latitude = 44.0;
+  const double before = c.GetBiquadCoeffs().Latitude[1];
+  c.RecalcCalibration();
+  EXPECT_NE(c.GetBiquadCoeffs().Latitude[1], before);
+}

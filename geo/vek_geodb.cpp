@@ -7,6 +7,7 @@
 #include "geo/vek_geodb_internal.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/files.h"
+#include "support/vek_text.h"
 
 namespace vek {
 
@@ -97,11 +98,6 @@ std::vector<unsigned char> ReadAll(TGeoDBFile& f) {
   return buf;
 }
 
-// "C:\maps\world.dat" -> "C:\maps\world": the extension of the last name part only.
-std::string BaseNameOf(const std::string& n) {
-  const std::string ext = ExtractFileExt(n);
-  return n.substr(0, n.size() - ext.size());
-}
 
 } // namespace
 
@@ -183,7 +179,7 @@ void TGeoDB::SetGDBName(const std::string& Value) {
     return;
   }
   try {
-    OpenSet(BaseNameOf(Value));
+    OpenSet(StripExtension(Value));
   } catch (...) {
     // No mix of the old and the new set: a failed open leaves the component closed.
     CloseAll();
@@ -301,7 +297,7 @@ bool TGeoDB::IndexesAgree() const {
 // in between, the last item is there twice. Its ItemID tells: complete the deletion.
 bool TGeoDB::RepairInterruptedDelete() {
   const int32_t n = FNumEntries;
-  if (n < 2) return false;
+  if (n < 2 || FIxItemID.size() != static_cast<size_t>(n)) return false;
   const TgdbData& last = FSumData[n - 1];
   // The ItemID index is sound here (checked or rebuilt), so equal IDs are neighbours.
   int32_t p = Bisect(n, [&](int32_t i) { return FIxItemID[i].ItemID < last.ItemID; },

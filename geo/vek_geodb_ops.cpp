@@ -16,6 +16,7 @@
 #include "platform/rtl/files.h"
 #include "platform/rtl/numbers.h"
 #include "platform/rtl/strings.h"
+#include "support/vek_text.h"
 
 namespace vek {
 
@@ -25,18 +26,7 @@ constexpr int64_t kMaxFilePos = INT32_MAX; // DataPos and DataCount are 32-bit
 
 std::string FoldName(std::string_view s) { return AnsiUpperCase(s); }
 
-// Stand-in until the support layer's ReduceStringToFN83CompliantChars lands: the characters
-// an 8.3 file name may hold (letters, digits and a few marks), everything else dropped.
-std::string ReduceStringToFN83CompliantChars(std::string_view s) {
-  std::string out;
-  for (char c : s) {
-    const auto u = static_cast<unsigned char>(c);
-    if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') ||
-        std::strchr("_-.!#$%&'()@^`{}~", c) != nullptr)
-      out += c;
-  }
-  return out;
-}
+
 
 // Name patterns of the finds: case-insensitive, a trailing '*' matches any rest.
 struct TNamePattern {
@@ -887,8 +877,7 @@ std::vector<int32_t> TGeoDB::FindInRegion(double LatLow, double LatHigh, double 
 
 TgdbSystemInfo ReadSystemInformation(const std::string& FileName) {
   TgdbSystemInfo info;
-  const std::string ext = ExtractFileExt(FileName);
-  const std::string base = FileName.substr(0, FileName.size() - ext.size());
+  const std::string base = StripExtension(FileName);
   TGeoDBFileLayer& layer = *TGeoDBFileLayer::System();
   try {
     if (auto f = layer.Open(base + ".vekgds", gomReadOnly)) {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "chem/vek_cdata.h"
-#include "chem/vek_cform.h"
+#include "chem/vek_cform_formula.h"
 #include "chem/vek_cstruct.h"
 
 namespace {

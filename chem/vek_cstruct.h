@@ -21,7 +21,7 @@
 #include <cstdint>
 #include <string>
 
-#include "chem/vek_cform.h"
+#include "chem/vek_cform_formula.h"
 #include "platform/controls/classes.h"
 #include "platform/rtl/rangearray.h"
 

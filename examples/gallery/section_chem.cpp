@@ -6,7 +6,7 @@
 #include <string>
 
 #include "chem/vek_cdata.h"
-#include "chem/vek_cform.h"
+#include "chem/vek_cform_formula.h"
 #include "chem/vek_cstruct.h"
 
 namespace {

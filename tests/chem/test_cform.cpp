@@ -1,4 +1,4 @@
-#include "chem/vek_cform.h"
+#include "chem/vek_cform_formula.h"
 
 #include "chem/vek_cdata.h"
 

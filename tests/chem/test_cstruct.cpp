@@ -1,7 +1,7 @@
 #include "chem/vek_cstruct.h"
 
 #include "chem/vek_cdata.h"
-#include "chem/vek_cform.h"
+#include "chem/vek_cform_formula.h"
 #include "support/vek_types.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #pragma once
-// Molecular formulas: a short list of (element, mass number, count) entries that is parsed from
-// text, written as text, compared, weighed, searched for by mass and painted.
+// Molecular formula logic: a short list of (element, mass number, count) entries that is
+// parsed from text, written as text, compared, weighed and searched for by mass.
 //
 // TMolFormula holds the formula and all of its logic; it is a plain object that needs no
 // control, so non-visual code (the connection table, batch jobs) uses it directly.
-// TMolForm (chem/vek_cform_control.h) is the graphic control that shows one.
+// TMolForm (chem/vek_cform.h) is the graphic control that shows one.
 //
 // Conventions: entries are 1-based (1..20). An entry is its element and mass number together:
 // C6 and 13C1 are two entries of carbon. Entries keep the order in which they were read.

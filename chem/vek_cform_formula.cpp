@@ -1,5 +1,5 @@
 // Molecular formula: parsing, text forms, comparison, weights and the mass search.
-#include "chem/vek_cform.h"
+#include "chem/vek_cform_formula.h"
 
 #include <algorithm>
 #include <array>

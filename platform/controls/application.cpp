@@ -1,0 +1,293 @@
+#include "platform/controls/application.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+#include "platform/controls/controls.h"
+#include "platform/controls/forms.h"
+
+namespace vek {
+
+static TApplication* CreateApplication() {
+  // Never destroyed: forms still alive at exit would otherwise be freed after the host and
+  // the graphics caches they use are gone.
+  static TApplication* app = new TApplication();
+  return app;
+}
+
+TApplication* const Application = CreateApplication();
+
+TApplication::TApplication() : TComponent(nullptr) {}
+
+TApplication::~TApplication() = default;
+
+THost* TApplication::GetHost() {
+  if (!host_) host_ = CreateHeadlessHost();
+  return host_.get();
+}
+
+void TApplication::SetHost(std::unique_ptr<THost> Host) { host_ = std::move(Host); }
+
+void TApplication::SetMainForm(TForm* Form) { mainForm_ = TComponentRef<TForm>(Form); }
+
+// Handles and messages
+
+HWND TApplication::AllocateHWnd(TWndMethod Method) {
+  HWND h = nextWnd_++;
+  if (nextWnd_ == 0) nextWnd_ = 1;
+  wnds_[h] = std::move(Method);
+  return h;
+}
+
+void TApplication::DeallocateHWnd(HWND Wnd) {
+  wnds_.erase(Wnd);
+  for (auto it = timers_.begin(); it != timers_.end();) {
+    if (it->first.first == Wnd)
+      it = timers_.erase(it);
+    else
+      ++it;
+  }
+  // Pending messages of the handle stay queued and are dropped on delivery.
+}
+
+bool TApplication::PostMessage(HWND Wnd, uint32_t Msg, intptr_t WParam, intptr_t LParam) {
+  if (!IsWindow(Wnd)) return false;
+  queue_.push_back(Posted{Wnd, TMessage{Msg, WParam, LParam, 0}});
+  return true;
+}
+
+intptr_t TApplication::SendMessage(HWND Wnd, uint32_t Msg, intptr_t WParam, intptr_t LParam) {
+  auto it = wnds_.find(Wnd);
+  if (it == wnds_.end()) return 0;
+  TMessage m{Msg, WParam, LParam, 0};
+  TWndMethod method = it->second;  // a copy: the handler may deallocate its own handle
+  method(m);
+  return m.Result;
+}
+
+bool TApplication::DeliverOne() {
+  while (!queue_.empty()) {
+    Posted p = queue_.front();
+    queue_.pop_front();
+    if (p.Message.Msg == WM_TIMER) {
+      auto t = timers_.find({p.Wnd, static_cast<uint32_t>(p.Message.WParam)});
+      if (t == timers_.end()) continue;  // killed meanwhile
+      t->second.Pending = false;
+    }
+    auto it = wnds_.find(p.Wnd);
+    if (it == wnds_.end()) continue;
+    TWndMethod method = it->second;
+    Guarded([&] { method(p.Message); }, "message handler");
+    return true;
+  }
+  return false;
+}
+
+// Timers
+
+uint32_t TApplication::SetTimer(HWND Wnd, uint32_t IDEvent, uint32_t Elapse) {
+  if (!IsWindow(Wnd)) return 0;
+  if (!GetHost()->TimersAvailable()) return 0;
+  if (IDEvent == 0) IDEvent = 1;
+  uint32_t interval = std::max<uint32_t>(Elapse, 1);
+  timers_[{Wnd, IDEvent}] = Timer{interval, GetHost()->NowMs() + interval, false};
+  return IDEvent;
+}
+
+bool TApplication::KillTimer(HWND Wnd, uint32_t IDEvent) { return timers_.erase({Wnd, IDEvent}) != 0; }
+
+bool TApplication::TimerActive(HWND Wnd, uint32_t IDEvent) const { return timers_.count({Wnd, IDEvent}) != 0; }
+
+uint64_t TApplication::NextTimerDue() const {
+  uint64_t due = std::numeric_limits<uint64_t>::max();
+  for (auto& [key, t] : timers_)
+    if (!t.Pending) due = std::min(due, t.Due);
+  return due;
+}
+
+void TApplication::FireDueTimers(uint64_t Now) {
+  for (auto& [key, t] : timers_) {
+    if (t.Pending || t.Due > Now) continue;
+    t.Pending = true;
+    // The next period counts from the due time, so a clock advanced in one step yields the
+    // same ticks as one advanced millisecond by millisecond; a late loop skips missed ticks.
+    t.Due += t.Interval;
+    if (t.Due <= Now) t.Due = Now + t.Interval - (Now - t.Due) % t.Interval;
+    queue_.push_back(Posted{key.first, TMessage{WM_TIMER, static_cast<intptr_t>(key.second), 0, 0}});
+  }
+}
+
+// Loop
+
+void TApplication::PaintForms() {
+  std::vector<TComponentRef<TForm>> forms;
+  for (TForm* f : forms_) forms.emplace_back(f);
+  for (auto& r : forms)
+    if (TForm* f = r.Get()) f->PaintInvalid();
+}
+
+void TApplication::ProcessMessages() {
+  THost* host = GetHost();
+  // Bounded: a handler that posts a message for itself every time must not hang us.
+  for (int round = 0; round < 10000; ++round) {
+    bool any = host->PumpEvents(false, 0);
+    FireDueTimers(host->NowMs());
+    size_t n = queue_.size();
+    for (size_t i = 0; i < n && !queue_.empty(); ++i) any = DeliverOne() || any;
+    CheckHint();
+    if (!any && queue_.empty()) break;
+  }
+  PaintForms();
+}
+
+void TApplication::HandleMessage() {
+  THost* host = GetHost();
+  host->PumpEvents(false, 0);
+  FireDueTimers(host->NowMs());
+  if (DeliverOne()) return;
+  PaintForms();
+  CheckHint();
+  if (terminated_) return;
+  uint64_t now = host->NowMs();
+  uint64_t due = NextTimerDue();
+  if (!hintShown_ && hintControl_) due = std::min<uint64_t>(due, hintSince_ + hintPause_);
+  uint64_t timeout = due == std::numeric_limits<uint64_t>::max() ? 0 : (due > now ? due - now : 1);
+  host->PumpEvents(true, timeout);
+  FireDueTimers(host->NowMs());
+  DeliverOne();
+}
+
+void TApplication::Run() {
+  while (!terminated_) {
+    HandleMessage();
+    TForm* main = GetMainForm();
+    if (main && !main->GetVisible()) break;
+  }
+}
+
+// Exceptions
+
+void TApplication::HandleException(const std::exception& E, const std::string& Context) {
+  if (OnException) {
+    try {
+      OnException(this, E);
+      return;
+    } catch (...) {
+      // fall through to the plain report
+    }
+  }
+  std::fprintf(stderr, "vek: exception in %s: %s\n", Context.empty() ? "an event handler" : Context.c_str(),
+               E.what());
+  std::fflush(stderr);
+}
+
+bool TApplication::Guarded(const std::function<void()>& Fn, const std::string& Context) {
+  try {
+    Fn();
+    return true;
+  } catch (const std::exception& e) {
+    HandleException(e, Context);
+  } catch (...) {
+    HandleException(std::runtime_error("unknown exception"), Context);
+  }
+  return false;
+}
+
+// Forms
+
+void TApplication::AddForm(TForm* Form) { forms_.push_back(Form); }
+
+void TApplication::RemoveForm(TForm* Form) {
+  forms_.erase(std::remove(forms_.begin(), forms_.end(), Form), forms_.end());
+  if (hintForm_.Get() == Form) CancelHint();
+}
+
+// Hints
+
+void TApplication::SetShowHint(bool Value) {
+  showHint_ = Value;
+  if (!Value) CancelHint();
+}
+
+void TApplication::CancelHint() {
+  if (hintShown_) {
+    TForm* f = hintForm_.Get();
+    hintShown_ = false;
+    hintText_.clear();
+    hintForm_ = TComponentRef<TForm>();
+    if (f) f->InvalidateRect(hintRect_);
+  }
+  hintSince_ = host_ ? host_->NowMs() : 0;
+}
+
+void TApplication::MouseOverControl(TControl* Control) {
+  if (hintControl_.Get() == Control) return;
+  CancelHint();
+  hintControl_ = TComponentRef<TControl>(Control);
+}
+
+void TApplication::CheckHint() {
+  if (!showHint_ || hintShown_) {
+    if (hintShown_ && host_ && host_->NowMs() >= hintSince_ + hintPause_ + hintHidePause_) CancelHint();
+    return;
+  }
+  TControl* c = hintControl_.Get();
+  if (!c || !host_) return;
+  if (host_->NowMs() >= hintSince_ + hintPause_) ShowHintNow();
+}
+
+void TApplication::ShowHintNow() {
+  TControl* c = hintControl_.Get();
+  if (!c) return;
+  std::string text = c->GetHint();
+  // The first part of "short|long" is the tool tip.
+  auto bar = text.find('|');
+  if (bar != std::string::npos) text.resize(bar);
+  TForm* form = c->GetParentForm();
+  if (text.empty() || !c->EffectiveShowHint() || !form) return;
+  hintText_ = text;
+  hintForm_ = TComponentRef<TForm>(form);
+  hintShown_ = true;
+  TRect r = form->HintRectFor(c, text);
+  hintRect_ = r;
+  form->InvalidateRect(r);
+}
+
+void TApplication::ResetState() {
+  queue_.clear();
+  timers_.clear();
+  hintShown_ = false;
+  hintText_.clear();
+  hintForm_ = TComponentRef<TForm>();
+  hintControl_ = TComponentRef<TControl>();
+  terminated_ = false;
+  modalLevel_ = 0;
+}
+
+// Free functions
+
+uint32_t SetTimer(HWND Wnd, uint32_t IDEvent, uint32_t Elapse) { return Application->SetTimer(Wnd, IDEvent, Elapse); }
+bool KillTimer(HWND Wnd, uint32_t IDEvent) { return Application->KillTimer(Wnd, IDEvent); }
+HWND AllocateHWnd(TWndMethod Method) { return Application->AllocateHWnd(std::move(Method)); }
+void DeallocateHWnd(HWND Wnd) { Application->DeallocateHWnd(Wnd); }
+bool PostMessage(HWND Wnd, uint32_t Msg, intptr_t WParam, intptr_t LParam) {
+  return Application->PostMessage(Wnd, Msg, WParam, LParam);
+}
+intptr_t SendMessage(HWND Wnd, uint32_t Msg, intptr_t WParam, intptr_t LParam) {
+  return Application->SendMessage(Wnd, Msg, WParam, LParam);
+}
+
+static uint32_t beepCount = 0;
+
+bool MessageBeep(uint32_t) {
+  ++beepCount;
+  Application->GetHost()->Beep();
+  return true;
+}
+
+void Beep() { MessageBeep(MB_OK); }
+
+uint32_t BeepCount() { return beepCount; }
+
+} // namespace vek

@@ -1,0 +1,44 @@
+#pragma once
+// TClipboard: text and bitmaps. The text goes through the host (the window host shares it
+// with other programs); a bitmap stays inside the process. The clipboard holds one content:
+// putting text drops a bitmap and the other way round.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/graphics/bitmap.h"
+
+namespace vek {
+
+/// Clipboard format numbers of HasFormat.
+constexpr uint16_t CF_TEXT = 1;
+constexpr uint16_t CF_BITMAP = 2;
+
+/// The clipboard; use Clipboard() to reach the one instance.
+class TClipboard {
+public:
+  /// The clipboard text ("" when it holds none).
+  std::string GetAsText() const;
+  /// Replaces the content by Text.
+  void SetAsText(const std::string& Text);
+  /// True when the clipboard holds the format (CF_TEXT, CF_BITMAP).
+  bool HasFormat(uint16_t Format) const;
+  /// Replaces the content by a copy of Bitmap.
+  void Assign(const TBitmap& Bitmap);
+  /// Copies the clipboard bitmap into Dest; false (Dest unchanged) when it holds none.
+  bool GetBitmap(TBitmap& Dest) const;
+  /// Empties the clipboard.
+  void Clear();
+  /// Kept for code that brackets several clipboard calls; nothing to do here.
+  void Open() {}
+  /// Kept for code that brackets several clipboard calls; nothing to do here.
+  void Close() {}
+
+private:
+  std::unique_ptr<TBitmap> bitmap_;
+};
+
+/// The clipboard.
+TClipboard* Clipboard();
+
+} // namespace vek

@@ -3,6 +3,7 @@
 // decomposition and least squares, curve fitting, principal components, numeric helpers and
 // the numeric data table.
 #include "support/vek_curvefit.h"
+#include "support/vek_datatable.h"
 #include "support/vek_matrix.h"
 #include "support/vek_numeric.h"
 #include "support/vek_svd.h"

@@ -1,0 +1,224 @@
+// The tag reader: one small state machine over a character source, used with two sources
+// (a text file, which cannot give characters back, and a stream, which can).
+#include <algorithm>
+#include <vector>
+
+#include "platform/rtl/stream.h"
+#include "platform/rtl/strings.h"
+#include "platform/rtl/textfile.h"
+#include "support/vek_tagreader.h"
+
+namespace vek {
+
+namespace {
+
+constexpr size_t kMaxText = size_t{1} << 20; // Attributes and Content each
+constexpr size_t kMaxName = 64;
+
+inline bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+class TextFileSource {
+public:
+  explicit TextFileSource(TTextFile& f) : F(f) {}
+  static constexpr bool kCanUnget = false;
+  bool Get(char& c) {
+    if (F.Eof()) return false;
+    F.Read(c);
+    return true;
+  }
+  void Unget() {}
+  // Skips bytes <= ' '; false at the end of input.
+  bool SkipBlanks() { return !F.SeekEof(); }
+
+private:
+  TTextFile& F;
+};
+
+// Reads the stream in chunks and gives unused bytes back when the call ends, so that the
+// stream stands exactly behind what the reader consumed.
+class StreamSource {
+public:
+  explicit StreamSource(TStream& s) : S(s) {}
+  ~StreamSource() {
+    const int64_t unused = static_cast<int64_t>(Len - Pos);
+    if (unused > 0) {
+      try {
+        S.Seek(-unused, soFromCurrent);
+      } catch (...) { // a stream that cannot seek back is left where it is
+      }
+    }
+  }
+  StreamSource(const StreamSource&) = delete;
+  StreamSource& operator=(const StreamSource&) = delete;
+  static constexpr bool kCanUnget = true;
+  bool Get(char& c) {
+    if (Pos == Len) {
+      if (AtEnd) return false;
+      const int64_t got = S.Read(Buf, sizeof(Buf));
+      if (got <= 0) {
+        AtEnd = true;
+        return false;
+      }
+      Len = static_cast<size_t>(got);
+      Pos = 0;
+    }
+    c = Buf[Pos++];
+    return true;
+  }
+  void Unget() {
+    if (Pos > 0) --Pos;
+  }
+  bool SkipBlanks() {
+    char c;
+    while (Get(c))
+      if (!IsBlank(c)) {
+        Unget();
+        return true;
+      }
+    return false;
+  }
+
+private:
+  TStream& S;
+  char Buf[4096];
+  size_t Pos = 0, Len = 0;
+  bool AtEnd = false;
+};
+
+template <class Source, class Match>
+int32_t ReadNext(Source& src, int32_t count, Match match, std::string& Attributes, std::string& Content) {
+  Attributes.clear();
+  Content.clear();
+  if (count <= 0) return -1;
+  const int32_t last = count - 1;
+  // True when the "<" of the coming tag has already been consumed (text files only).
+  bool ltConsumed = !Source::kCanUnget;
+  for (;;) {
+    // 1. Find the start of a tag.
+    if (!src.SkipBlanks()) return last;
+    char c = 0;
+    if (!src.Get(c)) return last;
+    bool haveFirst = false; // c is already the first character of the name
+    if (c == '<') {
+      // at the "<"
+    } else if (ltConsumed) {
+      haveFirst = true;
+    } else {
+      while (c != '<')
+        if (!src.Get(c)) return last;
+    }
+    ltConsumed = false;
+    // 2. The name.
+    std::string name;
+    bool nameOk = true;
+    char term = 0;
+    for (;;) {
+      if (haveFirst)
+        haveFirst = false;
+      else if (!src.Get(c))
+        return last;
+      if (IsBlank(c) || c == '>' || c == '<' || (c == '/' && !name.empty())) {
+        term = c;
+        break;
+      }
+      if (name.size() < kMaxName)
+        name += c;
+      else
+        nameOk = false;
+      if (name == "!--") break;
+    }
+    if (name == "!--") { // a comment: skip to "-->"
+      int dashes = 0;
+      for (;;) {
+        if (!src.Get(c)) return last;
+        if (c == '>' && dashes >= 2) break;
+        dashes = (c == '-') ? dashes + 1 : 0;
+      }
+      ltConsumed = false;
+      continue;
+    }
+    if (term == '<') { // "<name<": no tag here; the new "<" starts the next one
+      src.Unget();
+      ltConsumed = !Source::kCanUnget; // a text file has consumed it
+      continue;
+    }
+    // 3. The attributes, up to a ">" outside double quotes.
+    std::string attrs;
+    if (term != '>') {
+      if (term == '/') attrs += '/';
+      bool quoted = false;
+      for (;;) {
+        if (!src.Get(c)) return last;
+        if (c == '"') quoted = !quoted;
+        if (c == '>' && !quoted) break;
+        if (c == '\r') continue;
+        if (c == '\n') c = ' ';
+        if (attrs.size() < kMaxText) attrs += c;
+      }
+    }
+    // 4. The content, up to the next "<".
+    std::string content;
+    for (;;) {
+      if (!src.Get(c)) break;
+      if (c == '<') {
+        src.Unget();
+        ltConsumed = !Source::kCanUnget;
+        break;
+      }
+      if (c == '\r') continue;
+      if (content.size() < kMaxText) content += c;
+    }
+    const int32_t ix = nameOk ? match(name) : -1;
+    if (ix < 0) continue;
+    attrs = Trim(attrs);
+    if (!attrs.empty() && attrs.back() == '/') attrs = Trim(attrs.substr(0, attrs.size() - 1));
+    Attributes = std::move(attrs);
+    Content = std::move(content);
+    return ix;
+  }
+}
+
+template <class Table>
+auto Matcher(const Table& tags) {
+  return [&tags](const std::string& name) -> int32_t {
+    for (size_t i = 0; i < tags.size(); ++i)
+      if (tags[i] != nullptr && SameText(name, tags[i])) return static_cast<int32_t>(i);
+    return -1;
+  };
+}
+
+auto StringMatcher(std::span<const std::string> tags) {
+  return [tags](const std::string& name) -> int32_t {
+    for (size_t i = 0; i < tags.size(); ++i)
+      if (SameText(name, tags[i])) return static_cast<int32_t>(i);
+    return -1;
+  };
+}
+
+} // namespace
+
+int32_t ReadNextTagInTextFile(TTextFile& Source, std::span<const char* const> Tags, std::string& Attributes,
+                              std::string& Content) {
+  TextFileSource src(Source);
+  return ReadNext(src, static_cast<int32_t>(Tags.size()), Matcher(Tags), Attributes, Content);
+}
+
+int32_t ReadNextTagInTextFile(TTextFile& Source, std::span<const std::string> Tags, std::string& Attributes,
+                              std::string& Content) {
+  TextFileSource src(Source);
+  return ReadNext(src, static_cast<int32_t>(Tags.size()), StringMatcher(Tags), Attributes, Content);
+}
+
+int32_t ReadNextTagInStream(TStream& Source, std::span<const char* const> Tags, std::string& Attributes,
+                            std::string& Content) {
+  StreamSource src(Source);
+  return ReadNext(src, static_cast<int32_t>(Tags.size()), Matcher(Tags), Attributes, Content);
+}
+
+int32_t ReadNextTagInStream(TStream& Source, std::span<const std::string> Tags, std::string& Attributes,
+                            std::string& Content) {
+  StreamSource src(Source);
+  return ReadNext(src, static_cast<int32_t>(Tags.size()), StringMatcher(Tags), Attributes, Content);
+}
+
+} // namespace vek

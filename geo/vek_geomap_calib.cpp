@@ -26,10 +26,7 @@ void MoveLastInto(T& Slot, T& Last) {
 
 }  // namespace
 
-TGeoMapCalibration::TGeoMapCalibration() {
-  FGratMat.Resize(5, 1);
-  FGratMat.Fill(0.0);
-}
+TGeoMapCalibration::TGeoMapCalibration() { ResetGratMat(); }
 
 // ---------------------------------------------------------------------------------------------
 // Counts, clamped to the capacities so that a record filled from outside never indexes past
@@ -256,8 +253,7 @@ void TGeoMapCalibration::ClearCalibData() {
   FCalibData.NumGratLines = 0;
   for (int32_t k = 1; k <= MaxGratLines; ++k) FCalibData.GratLines[k].NumPoints = 0;
   FCalibData.Corners = TCoords{};
-  FGratMat.Resize(5, 1);
-  FGratMat.Fill(0.0);
+  ResetGratMat();
   for (int32_t i = 1; i <= MaxCalQuads; ++i) FCalibData.CalQuads[i] = TCalQuad{};
   FCalibData.NumCalQuads = 0;
   FBiquad = TBiquadCoeffs{};

@@ -295,12 +295,21 @@ private:
   int32_t GratPointCount(int32_t Line) const;
   int32_t CalQuadCount() const;
   void RefitAll();
+  void ResetGratMat();
+  void SyncGratRows();
   void Repaint() const;
   [[noreturn]] void RaiseWrongModel(const char* Operation) const;
 
   TCalibModel FCalibModel = cmBiquadraticPn;
   TCalibData FCalibData;
   TMatrix FGratMat;
+  // The fit table's rows in flat form for the conversions, kept in step with FGratMat.
+  struct TGratRow {
+    int32_t Kind;  // 1 parallel, 0 meridian (the table's column 1, rounded)
+    double Value, K0, K1, K2;
+  };
+  std::vector<TGratRow> FGratRows;
+  int32_t FGratParallels = 0, FGratMeridians = 0;
   TBiquadCoeffs FBiquad;
   TMillerParams FMiller;
   TConicParams FConic;

@@ -107,6 +107,25 @@ struct TTwoNearest {
 // ---------------------------------------------------------------------------------------------
 // Graticule fit table and parabolic interpolation
 
+void TGeoMapCalibration::ResetGratMat() {
+  FGratMat.Resize(5, 1);
+  FGratMat.Fill(0.0);
+  SyncGratRows();
+}
+
+void TGeoMapCalibration::SyncGratRows() {
+  FGratRows.clear();
+  FGratParallels = FGratMeridians = 0;
+  for (int32_t k = 1; k <= FGratMat.GetNrOfRows(); ++k) {
+    const double kind = FGratMat.GetVal(1, k);
+    const TGratRow row{kind == 1.0 ? 1 : kind == 0.0 ? 0 : -1, FGratMat.GetVal(2, k),
+                       FGratMat.GetVal(3, k), FGratMat.GetVal(4, k), FGratMat.GetVal(5, k)};
+    FGratParallels += row.Kind == 1;
+    FGratMeridians += row.Kind == 0;
+    FGratRows.push_back(row);
+  }
+}
+
 bool TGeoMapCalibration::RecalcGratMat() {
   const int32_t lines = GratLineCount();
   int32_t parallels = 0, meridians = 0;
@@ -142,41 +161,33 @@ bool TGeoMapCalibration::RecalcGratMat() {
     FGratMat.SetVal(4, k, k1);
     FGratMat.SetVal(5, k, k2);
   }
-  if (parallels >= 2 && meridians >= 2) return true;
-  FGratMat.Resize(5, 1);
-  FGratMat.Fill(0.0);
+  if (parallels >= 2 && meridians >= 2) {
+    SyncGratRows();
+    return true;
+  }
+  ResetGratMat();
   return false;
 }
 
 // Latitude (Latitude true) or longitude of a pixel under cmParabolicIp.
 bool TGeoMapCalibration::ParabolicLatLong(bool Latitude, int32_t x, int32_t y,
                                           double& Result) const {
-  const int32_t rows = FGratMat.GetNrOfRows();
-  int32_t parallels = 0, meridians = 0;
-  for (int32_t k = 1; k <= rows; ++k) {
-    int32_t kind = Round(FGratMat.GetVal(1, k));
-    if (kind == 1) ++parallels;
-    if (kind == 0) ++meridians;
-  }
-  if (parallels < 2 || meridians < 2) return false;
+  if (FGratParallels < 2 || FGratMeridians < 2) return false;
   // Along a parallel the abscissa is x and the ordinate y; along a meridian the reverse.
   const double along = Latitude ? x : y;
   const double across = Latitude ? y : x;
-  auto curve = [&](int32_t k) {
-    return FGratMat.GetVal(3, k) + FGratMat.GetVal(4, k) * along +
-           FGratMat.GetVal(5, k) * along * along;
-  };
+  const int32_t kind = Latitude ? 1 : 0;
+  auto curve = [along](const TGratRow& r) { return r.K0 + r.K1 * along + r.K2 * along * along; };
   TTwoNearest near;
-  for (int32_t k = 1; k <= rows; ++k) {
-    if (Round(FGratMat.GetVal(1, k)) != (Latitude ? 1 : 0)) continue;
-    near.Offer(std::abs(across - curve(k)), k);
-  }
+  for (size_t k = 0; k < FGratRows.size(); ++k)
+    if (FGratRows[k].Kind == kind) near.Offer(std::abs(across - curve(FGratRows[k])), int32_t(k) + 1);
   if (!near.Found()) return false;
-  const double c1 = curve(near.BestIndex), c2 = curve(near.SecondIndex);
+  const TGratRow& r1 = FGratRows[near.BestIndex - 1];
+  const TGratRow& r2 = FGratRows[near.SecondIndex - 1];
+  const double c1 = curve(r1), c2 = curve(r2);
   // Where the two nearest curves meet (to rounding) the interpolation has no value.
   if (std::abs(c1 - c2) <= 1e-9 * std::max({1.0, std::abs(c1), std::abs(c2)})) return false;
-  const double v1 = FGratMat.GetVal(2, near.BestIndex), v2 = FGratMat.GetVal(2, near.SecondIndex);
-  const double r = (v1 - v2) * (across - c2) / (c1 - c2) + v2;
+  const double r = (r1.Value - r2.Value) * (across - c2) / (c1 - c2) + r2.Value;
   if (!std::isfinite(r)) return false;
   Result = r;
   return true;
@@ -185,26 +196,24 @@ bool TGeoMapCalibration::ParabolicLatLong(bool Latitude, int32_t x, int32_t y,
 TGeoMapCalibration::TPixelOutcome TGeoMapCalibration::ParabolicPixel(double Lat, double Long,
                                                                      double& x,
                                                                      double& y) const {
-  const int32_t rows = FGratMat.GetNrOfRows();
-  if (rows < 4) return TPixelOutcome::Invalid;
+  if (FGratRows.size() < 4) return TPixelOutcome::Invalid;
   TTwoNearest par, mer;
-  for (int32_t k = 1; k <= rows; ++k) {
-    const int32_t kind = Round(FGratMat.GetVal(1, k));
-    const double value = FGratMat.GetVal(2, k);
-    if (kind == 1) par.Offer(std::abs(Lat - value), k);
-    if (kind == 0) mer.Offer(std::abs(Long - value), k);
+  for (size_t k = 0; k < FGratRows.size(); ++k) {
+    const TGratRow& r = FGratRows[k];
+    if (r.Kind == 1) par.Offer(std::abs(Lat - r.Value), int32_t(k) + 1);
+    if (r.Kind == 0) mer.Offer(std::abs(Long - r.Value), int32_t(k) + 1);
   }
   if (!par.Found() || !mer.Found()) return TPixelOutcome::Invalid;
   // A virtual curve through the wanted value, interpolated coefficient by coefficient between
   // the two nearest lines of the family.
   auto virtualCurve = [&](const TTwoNearest& nn, double want, double (&c)[3]) {
-    const double v1 = FGratMat.GetVal(2, nn.BestIndex), v2 = FGratMat.GetVal(2, nn.SecondIndex);
-    if (v1 == v2) return false;
-    for (int j = 0; j < 3; ++j) {
-      const double k1 = FGratMat.GetVal(3 + j, nn.BestIndex);
-      const double k2 = FGratMat.GetVal(3 + j, nn.SecondIndex);
-      c[j] = (k1 - k2) * (want - v2) / (v1 - v2) + k2;
-    }
+    const TGratRow& a = FGratRows[nn.BestIndex - 1];
+    const TGratRow& b = FGratRows[nn.SecondIndex - 1];
+    if (a.Value == b.Value) return false;
+    const double f = (want - b.Value) / (a.Value - b.Value);
+    c[0] = (a.K0 - b.K0) * f + b.K0;
+    c[1] = (a.K1 - b.K1) * f + b.K1;
+    c[2] = (a.K2 - b.K2) * f + b.K2;
     return true;
   };
   double p[3], m[3];

@@ -63,7 +63,7 @@ Quantizer::Quantizer(const TBitmap& bmp) {
     case pf8bit: {
       kind_ = kPalette;
       for (TColor c : bmp.GetPalette()) entries_.push_back(ColorToPixel(c));
-      if (entries_.empty()) entries_.push_back(0);
+      entries_.resize(size_t(PaletteSize(bmp.GetPixelFormat())), 0);
       cacheKey_.fill(0xFFFFFFFFu);
       break;
     }
@@ -84,12 +84,12 @@ int Quantizer::NearestIndex(uint32_t p) const {
   return best;
 }
 
-uint32_t Quantizer::Palette(uint32_t p) const {
+uint32_t Quantizer::PaletteIndex(uint32_t p) const {
   uint32_t slot = (p * 2654435761u) >> 24;
-  if (cacheKey_[slot] == p) return cacheVal_[slot];
-  uint32_t v = entries_[size_t(NearestIndex(p))];
+  if (cacheKey_[slot] == p) return cacheIndex_[slot];
+  uint32_t v = uint32_t(NearestIndex(p));
   cacheKey_[slot] = p;
-  cacheVal_[slot] = v;
+  cacheIndex_[slot] = v;
   return v;
 }
 

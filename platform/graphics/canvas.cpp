@@ -89,29 +89,42 @@ bool PatternOn(const DashPattern& p, uint32_t phase) {
   return false;
 }
 
-// Pixels of a one-pixel line from (x0, y0) towards (x1, y1), the end excluded.
+__extension__ typedef __int128 Int128;
+
+// Pixels of a one-pixel line from (x0, y0) towards (x1, y1), the end excluded; plot(x, y, step).
+// Only the steps whose major coordinate lies inside clip are visited (the minor coordinate
+// of the first one comes from the closed form of the error term), so a line from far outside
+// costs no more than its visible part. Ties step the minor axis only when moving backwards
+// along the major axis, which makes a line and its reverse cover mirrored pixel sets.
 template <class Plot>
-void Bresenham(int32_t x0, int32_t y0, int32_t x1, int32_t y1, Plot&& plot) {
+int64_t Bresenham(int32_t x0, int32_t y0, int32_t x1, int32_t y1, const TRect& clip, Plot&& plot) {
   int64_t dx = std::abs(int64_t(x1) - x0), dy = std::abs(int64_t(y1) - y0);
   int32_t sx = x1 >= x0 ? 1 : -1, sy = y1 >= y0 ? 1 : -1;
-  int32_t x = x0, y = y0;
-  if (dx >= dy) {
-    int64_t err = 2 * dy - dx;
-    for (int64_t i = 0; i < dx; ++i) {
-      plot(x, y);
-      if (err > 0 || (err == 0 && sx < 0)) { y += sy; err -= 2 * dx; }
-      err += 2 * dy;
-      x += sx;
-    }
-  } else {
-    int64_t err = 2 * dx - dy;
-    for (int64_t i = 0; i < dy; ++i) {
-      plot(x, y);
-      if (err > 0 || (err == 0 && sy < 0)) { x += sx; err -= 2 * dy; }
-      err += 2 * dx;
-      y += sy;
-    }
+  bool xMajor = dx >= dy;
+  int64_t major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+  int32_t m0 = xMajor ? x0 : y0, n0 = xMajor ? y0 : x0;
+  int32_t sm = xMajor ? sx : sy, sn = xMajor ? sy : sx;
+  int64_t lo = xMajor ? clip.Left : clip.Top, hi = xMajor ? clip.Right : clip.Bottom;  // [lo, hi)
+  // Steps i in [0, major) with m0 + sm * i in [lo, hi).
+  int64_t iLo, iHi;
+  if (sm > 0) { iLo = lo - m0; iHi = hi - m0; }
+  else { iLo = m0 - (hi - 1); iHi = m0 - lo + 1; }
+  iLo = std::max<int64_t>(iLo, 0);
+  iHi = std::min<int64_t>(iHi, major);
+  if (iLo >= iHi) return major;
+  bool tieUp = sm < 0;
+  Int128 num = Int128(2) * minor * iLo + major - (tieUp ? 0 : 1);
+  int64_t k = major ? int64_t(num / (Int128(2) * major)) : 0;
+  int64_t err = int64_t(Int128(2) * minor * (iLo + 1) - major - Int128(2) * major * k);
+  int64_t m = m0 + sm * iLo, n = n0 + sn * k;
+  for (int64_t i = iLo; i < iHi; ++i) {
+    if (xMajor) plot(int32_t(m), int32_t(n), i);
+    else plot(int32_t(n), int32_t(m), i);
+    if (err > 0 || (err == 0 && tieUp)) { n += sn; err -= 2 * major; }
+    err += 2 * minor;
+    m += sm;
   }
+  return major;
 }
 
 // The x interval of pixel centres on row centre cy within radius r of segment a-b (a capsule);
@@ -187,14 +200,14 @@ static void DrawLineDevice(TCanvas& c, int32_t x0, int32_t y0, int32_t x1, int32
   if (!dash.runs) {
     if (y0 == y1) {  // horizontal: one span
       if (x1 >= x0) p.Span(y0, x0, x1);
-      else p.Span(y0, x1 + 1, x0 + 1);
+      else p.Span(y0, int32_t(std::min<int64_t>(int64_t(x1) + 1, INT32_MAX)), int32_t(std::min<int64_t>(int64_t(x0) + 1, INT32_MAX)));
       return;
     }
-    TRect box{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1) + 1, std::max(y0, y1) + 1};
-    if (box.Intersect(clip) == box) {
-      Bresenham(x0, y0, x1, y1, [&](int32_t x, int32_t y) { p.PixelUnclipped(x, y); });
-    } else if (!box.Intersect(clip).IsEmpty()) {
-      Bresenham(x0, y0, x1, y1, [&](int32_t x, int32_t y) { p.Pixel(x, y); });
+    int64_t minX = std::min(x0, x1), maxX = std::max(x0, x1), minY = std::min(y0, y1), maxY = std::max(y0, y1);
+    if (minX >= clip.Left && maxX < clip.Right && minY >= clip.Top && maxY < clip.Bottom) {
+      Bresenham(x0, y0, x1, y1, clip, [&](int32_t x, int32_t y, int64_t) { p.PixelUnclipped(x, y); });
+    } else if (maxX >= clip.Left && minX < clip.Right && maxY >= clip.Top && minY < clip.Bottom) {
+      Bresenham(x0, y0, x1, y1, clip, [&](int32_t x, int32_t y, int64_t) { p.Pixel(x, y); });
     }
     return;
   }
@@ -203,11 +216,12 @@ static void DrawLineDevice(TCanvas& c, int32_t x0, int32_t y0, int32_t x1, int32
   bool opaque = brush.GetStyle() != bsClear;
   Painter gap(*bmp, clip, brush.GetColor(), 4);
   uint32_t& phase = CanvasAccess::DashPhase(c);
-  Bresenham(x0, y0, x1, y1, [&](int32_t x, int32_t y) {
-    if (PatternOn(dash, phase)) p.Pixel(x, y);
+  uint32_t start = phase;
+  int64_t steps = Bresenham(x0, y0, x1, y1, clip, [&](int32_t x, int32_t y, int64_t i) {
+    if (PatternOn(dash, start + uint32_t(i % dash.period))) p.Pixel(x, y);
     else if (opaque) gap.Pixel(x, y);
-    ++phase;
   });
+  phase = uint32_t((start + uint64_t(steps)) % dash.period);
 }
 
 void TCanvas::LineTo(int32_t x, int32_t y) {
@@ -235,7 +249,13 @@ struct Box {
   int32_t l, t, r, b;
 };
 
+// Shapes beyond +-2^29 pixels are clamped there: far outside any surface, and the box
+// arithmetic (widths, pen growth) stays inside 32 bits.
+constexpr int32_t kShapeLimit = 1 << 29;
+int32_t Clamp(int32_t v) { return std::clamp(v, -kShapeLimit, kShapeLimit); }
+
 Box Normalize(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  x1 = Clamp(x1); x2 = Clamp(x2); y1 = Clamp(y1); y2 = Clamp(y2);
   return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
 }
 
@@ -263,7 +283,7 @@ ShapeTools Tools(const TCanvas& c) {
   if (t.clip.IsEmpty()) { t.bmp = nullptr; return t; }
   t.pen = c.GetPen().GetStyle() != psClear;
   t.brush = c.GetBrush().GetStyle() != bsClear;
-  t.width = c.GetPen().GetWidth();
+  t.width = std::min(c.GetPen().GetWidth(), 1 << 16);
   t.insideFrame = c.GetPen().GetStyle() == psInsideFrame;
   t.patterned = t.width == 1 && PatternOf(c.GetPen().GetStyle()).runs != nullptr;
   return t;
@@ -303,7 +323,9 @@ Rows EllipseRows(Box bx, int32_t y0, int32_t y1) {
     double dy = (first + j + 0.5 - cy) / b;
     double q = 1.0 - dy * dy;
     if (q < 0) { rows.lo[size_t(j)] = 1; rows.hi[size_t(j)] = 0; continue; }
-    double hw = a * std::sqrt(q) + 1e-9;
+    // At least the middle pixel(s) of every row, so that thin ellipses still touch all four
+    // sides of their box.
+    double hw = std::max(a * std::sqrt(q), std::min(a, 0.5)) + 1e-9;
     int32_t lo = std::max(bx.l, detail::CeilCentre(cx - hw));
     int32_t hi = std::min(bx.r - 1, FloorCentre(cx + hw));
     rows.lo[size_t(j)] = lo;

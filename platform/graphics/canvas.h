@@ -229,7 +229,8 @@ constexpr int32_t STRETCH_HALFTONE = HALFTONE;        ///< same as HALFTONE
 /// Sets the stretch mode of canvas (HALFTONE: smHalftone, anything else: smNearest); returns the previous value.
 int32_t SetStretchBltMode(TCanvas& canvas, int32_t mode);
 /// Copies the source rectangle (sx, sy, sw, sh) of src scaled into (x, y, w, h) of dest with
-/// raster operation rop; a negative width or height mirrors. Returns false when nothing could be drawn.
+/// raster operation rop; a negative width or height mirrors, running back from the given corner
+/// and including it (x = width - 1, w = -width mirrors onto 0..width-1). Returns false when nothing could be drawn.
 bool StretchBlt(TCanvas& dest, int32_t x, int32_t y, int32_t w, int32_t h, const TCanvas& src, int32_t sx,
                 int32_t sy, int32_t sw, int32_t sh, TCopyMode rop);
 /// Copies w x h pixels from (sx, sy) of src to (x, y) of dest with raster operation rop.

@@ -82,10 +82,12 @@ void Blit(TCanvas& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, const TB
   TBitmap* target = CanvasAccess::Target(dst);
   if (!target || dw == 0 || dh == 0 || sw == 0 || sh == 0 || srcIn.Empty()) return;
   bool mirrorX = (dw < 0) != (sw < 0), mirrorY = (dh < 0) != (sh < 0);
-  if (dw < 0) { dx += dw; dw = -dw; }
-  if (dh < 0) { dy += dh; dh = -dh; }
-  if (sw < 0) { sx += sw; sw = -sw; }
-  if (sh < 0) { sy += sh; sh = -sh; }
+  // A negative extent runs from the given corner backwards and includes it: (x, w = -3)
+  // covers x - 2 .. x, so (width - 1, -width) mirrors a picture onto itself.
+  if (dw < 0) { dx += dw + 1; dw = -dw; }
+  if (dh < 0) { dy += dh + 1; dh = -dh; }
+  if (sw < 0) { sx += sw + 1; sw = -sw; }
+  if (sh < 0) { sy += sh + 1; sh = -sh; }
   TRect clip = CanvasAccess::DeviceClip(dst);
   TRect d = TRect{dx, dy, dx + dw, dy + dh}.Intersect(clip);
   if (d.IsEmpty()) return;
@@ -113,10 +115,15 @@ void Blit(TCanvas& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, const TB
   uint32_t* dp = detail::BitmapAccess::Data(*target);
   const int32_t dstride = target->GetWidth();
 
+  // Raster operations combine what the destination format stores (see Quantizer::ToNative).
+  uint32_t patNative = q.ToNative(pat);
+  auto combine = [&](uint32_t s, uint32_t d) {
+    if (rop == 0xCC) return q(s);
+    return q.FromNative(ApplyRop(rop, patNative, q.ToNative(s), q.ToNative(d)));
+  };
   auto store = [&](uint32_t* o, uint32_t s) {
     if (transparent && (s & 0xFFFFFF) == transparentPixel) return;
-    uint32_t v = ApplyRop(rop, pat, s & 0xFFFFFF, *o & 0xFFFFFF);
-    *o = q(v);
+    *o = combine(s, *o);
   };
 
   if (!scaled && !mirrorX && !mirrorY) {
@@ -226,8 +233,7 @@ void Blit(TCanvas& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, const TB
             (sp[size_t(syy) * size_t(srcW) + size_t(sxx)] & 0xFFFFFF) == transparentPixel)
           continue;
       }
-      uint32_t out = ApplyRop(rop, pat, v, drow[x] & 0xFFFFFF);
-      drow[x] = q(out);
+      drow[x] = combine(v, drow[x]);
     }
   }
 }

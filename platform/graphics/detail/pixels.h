@@ -54,14 +54,35 @@ public:
   }
   /// Palette index of the entry nearest to p (palette formats only).
   int NearestIndex(uint32_t p) const;
+  /// The value the format really stores for p: the palette index, the packed 5-5-5 or 5-6-5
+  /// word, or the colour itself. Raster operations work on these, as on a device surface,
+  /// so that XOR drawn twice restores every format.
+  uint32_t ToNative(uint32_t p) const {
+    switch (kind_) {
+      case kIdentity: return p & 0xFFFFFF;
+      case k555: return ((p >> 9) & 0x7C00) | ((p >> 6) & 0x03E0) | ((p >> 3) & 0x1F);
+      case k565: return ((p >> 8) & 0xF800) | ((p >> 5) & 0x07E0) | ((p >> 3) & 0x1F);
+      default: return PaletteIndex(p & 0xFFFFFF);
+    }
+  }
+  /// The pixel word of a native value (masked to the format's bits).
+  uint32_t FromNative(uint32_t n) const {
+    switch (kind_) {
+      case kIdentity: return n & 0xFFFFFF;
+      case k555: return (Widen5((n >> 10) & 31) << 16) | (Widen5((n >> 5) & 31) << 8) | Widen5(n & 31);
+      case k565: return (Widen5((n >> 11) & 31) << 16) | (Widen6((n >> 5) & 63) << 8) | Widen5(n & 31);
+      default: return entries_[n & uint32_t(entries_.size() - 1)];
+    }
+  }
 
 private:
   enum Kind : uint8_t { kIdentity, k555, k565, kPalette };
-  uint32_t Palette(uint32_t p) const;
+  uint32_t Palette(uint32_t p) const { return entries_[PaletteIndex(p)]; }
+  uint32_t PaletteIndex(uint32_t p) const;
   Kind kind_ = kIdentity;
   std::vector<uint32_t> entries_;  // palette as pixel words
   mutable std::array<uint32_t, 256> cacheKey_;
-  mutable std::array<uint32_t, 256> cacheVal_;
+  mutable std::array<uint32_t, 256> cacheIndex_;
 };
 
 /// The 16 binary raster operations on 24-bit pixel words (pen P, destination D).

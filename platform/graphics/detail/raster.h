@@ -39,6 +39,7 @@ public:
     raw_ = ColorToPixel(ColorToRGB(color));
     color_ = q_(raw_);
     plain_ = rop2 == 4 && hatch == bsSolid;
+    native_ = q_.ToNative(raw_);
     if (rop2 == 4) raw_ = color_;  // copy stores the quantised colour as it is
   }
   const TRect& Clip() const { return clip_; }
@@ -97,13 +98,13 @@ private:
   }
   uint32_t Combine(uint32_t d) const {
     if (rop_ == 4) return color_;
-    return q_(Rop2(rop_, raw_, d & 0xFFFFFF));
+    return q_.FromNative(Rop2(rop_, native_, q_.ToNative(d)));
   }
   uint32_t* px_;
   int32_t stride_;
   TRect clip_;
   Quantizer q_;
-  uint32_t raw_ = 0, color_ = 0;
+  uint32_t raw_ = 0, color_ = 0, native_ = 0;
   uint8_t rop_;
   TBrushStyle hatch_;
   bool plain_ = false;

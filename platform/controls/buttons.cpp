@@ -162,9 +162,11 @@ void TSpeedButton::ClickButton() {
 void TSpeedButton::DrawGlyph(TCanvas& Canvas, int32_t X, int32_t Y, TButtonState State) {
   if (glyph_.Empty()) return;
   int32_t gw = glyph_.GetWidth() / numGlyphs_, gh = glyph_.GetHeight();
-  int32_t index = std::min<int32_t>(State, numGlyphs_ - 1);
-  if (State == bsExclusive && numGlyphs_ < 4) index = std::min<int32_t>(bsDown, numGlyphs_ - 1);
-  if (State == bsDisabled && numGlyphs_ < 2) index = 0;
+  // Images: 0 up, 1 disabled, 2 clicked, 3 down; a missing one falls back to the clicked
+  // image (down) or the up image.
+  int32_t index = State;
+  if (index == bsExclusive && index >= numGlyphs_) index = bsDown;
+  if (index >= numGlyphs_) index = 0;
   TBitmap img(gw, gh);
   img.GetCanvas().CopyRect(Rect(0, 0, gw, gh), glyph_.GetCanvas(), Bounds(index * gw, 0, gw, gh));
   TColor transparent = ColorToRGB(glyph_.GetCanvas().GetPixels(0, gh - 1));

@@ -155,6 +155,9 @@ public:
   /// Offset of the client area's origin from the control's top-left (0, 0 unless framed).
   virtual TPoint GetClientOrigin() const { return TPoint{0, 0}; }
 
+  /// Sets Name; a caption that still showed the old name follows it.
+  void SetName(const std::string& NewName) override;
+
   // Placement
   /// The windowed control this one lies on; nullptr when none.
   TWinControl* GetParent() const { return parent_; }
@@ -383,7 +386,6 @@ protected:
   /// Removes the control from view when a deferred Free waits for the dispatch to end.
   void FreeDeferred() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
-  void SetName(const std::string& NewName) override;
 
   /// Stores bounds without side effects (for SetBounds overrides and alignment).
   void StoreBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight);

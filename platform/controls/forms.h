@@ -173,6 +173,8 @@ public:
   void HostClose();
   /// The window got (true) or lost the keyboard focus.
   void HostActivate(bool Active);
+  /// The next press does not complete a double click (hosts that replay separate clicks).
+  void HostCancelDoubleClick() { lastDown_ = TComponentRef<TControl>(); }
   /// The control that holds the mouse capture; nullptr when none.
   TControl* GetCaptureControl() const { return capture_.Get(); }
   /// Gives the mouse capture to Control (nullptr releases it).

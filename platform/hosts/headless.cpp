@@ -192,10 +192,9 @@ void THeadlessHost::Click(TForm& Form, int32_t X, int32_t Y, TShiftState Shift, 
   TComponentRef<TForm> ref(&Form);
   MouseDown(X, Y, Button, Shift, &Form);
   if (!ref || !Form.GetVisible()) return;
-  // Clicks further apart than a double click, so two Click calls are two single clicks.
   MouseUp(X, Y, Button, Shift, &Form);
-  clock_ += DoubleClickTime + 1;
-  Settle();
+  // Two Click calls are two single clicks, not a double click (the clock stays).
+  if (ref) Form.HostCancelDoubleClick();
 }
 
 void THeadlessHost::DoubleClick(int32_t X, int32_t Y, TShiftState Shift) { DoubleClick(*Pick(nullptr), X, Y, Shift); }
@@ -206,10 +205,8 @@ void THeadlessHost::DoubleClick(TForm& Form, int32_t X, int32_t Y, TShiftState S
     MouseDown(X, Y, mbLeft, Shift, &Form);
     if (!ref || !Form.GetVisible()) return;
     MouseUp(X, Y, mbLeft, Shift, &Form);
-    clock_ += 50;
   }
-  clock_ += DoubleClickTime + 1;
-  Settle();
+  if (ref) Form.HostCancelDoubleClick();
 }
 
 void THeadlessHost::Drag(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, TMouseButton Button, TShiftState Shift,
@@ -221,7 +218,7 @@ void THeadlessHost::Drag(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, TMouseB
   for (int32_t i = 1; i <= Steps && ref; ++i)
     MouseMove(X1 + (X2 - X1) * i / Steps, Y1 + (Y2 - Y1) * i / Steps, Shift, f);
   if (ref) MouseUp(X2, Y2, Button, Shift, f);
-  clock_ += DoubleClickTime + 1;
+  if (ref) f->HostCancelDoubleClick();
 }
 
 void THeadlessHost::Wheel(int32_t X, int32_t Y, int32_t Delta, TShiftState Shift, TForm* Form) {

@@ -263,6 +263,7 @@ void TApplication::ResetState() {
   hintControl_ = TComponentRef<TControl>();
   terminated_ = false;
   modalLevel_ = 0;
+  mainForm_ = TComponentRef<TForm>();
 }
 
 // Free functions

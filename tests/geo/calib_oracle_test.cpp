@@ -112,15 +112,20 @@ void PrintRow(const char* truth, const char* model, const std::string& points, c
               a.Forward, a.Inverse, a.RoundTrip, a.Invalid);
 }
 
+// n calibration points at random integer pixels, entered into the record at once (as a file
+// reader does) and fitted by one recomputation.
 void AddPoints(TGeoMapCalibration& c, const TTruthMap& truth, int n, unsigned seed) {
   std::mt19937 rng(seed);
   std::uniform_int_distribution<int> px(MapW / 20, MapW - MapW / 20), py(MapH / 20, MapH - MapH / 20);
-  for (int i = 0; i < n; ++i) {
+  TCalibData& d = c.EditCalibData();
+  for (int i = 1; i <= n; ++i) {
     const int x = px(rng), y = py(rng);
     double lat = 0, lon = 0;
     truth.Position(x, y, lat, lon);
-    ASSERT_TRUE(c.AddCalibPoint(lat, lon, x, y));
+    d.CalQuads[i] = TCalQuad{lat, lon, x, y};
   }
+  d.NumCalQuads = n;
+  c.RecalcCalibration();
 }
 
 // Parallels every 2 degrees from 40 to 52, meridians every 3 degrees from 0 to 21, each clicked
@@ -143,11 +148,15 @@ void AddGraticule(TGeoMapCalibration& c, const TTruthMap& truth, int perLine) {
 struct TTruthCase {
   const char* Name;
   const char* Projection;
+  double CentreLon;  // longitude of the image centre
 };
 
+// The second conic map is centred 7 degrees east of its central meridian, so the apex does not
+// lie above the image's middle column.
 const TTruthCase Truths[] = {
-    {"Miller", "+proj=mill +lon_0=0"},
-    {"LCC", "+proj=lcc +lat_1=42 +lat_2=50 +lat_0=46 +lon_0=10"},
+    {"Miller", "+proj=mill +lon_0=0", 10.0},
+    {"LCC", "+proj=lcc +lat_1=42 +lat_2=50 +lat_0=46 +lon_0=10", 10.0},
+    {"LCC+7", "+proj=lcc +lat_1=42 +lat_2=50 +lat_0=46 +lon_0=3", 10.0},
 };
 
 void PrintHeader() {
@@ -160,7 +169,7 @@ TEST(CalibAccuracy, PointModelsAgainstTheOracle) {
   PrintHeader();
   for (const TTruthCase& t : Truths) {
     // About 46 degrees north, 10 east in the middle; 1200 m per pixel spans some 20 x 13 degrees.
-    TTruthMap truth(t.Projection, 46.0, 10.0, 1200.0);
+    TTruthMap truth(t.Projection, 46.0, t.CentreLon, 1200.0);
     ASSERT_TRUE(truth.Ok()) << proj_errno_string(proj_context_errno(nullptr));
     const bool miller = std::string(t.Name) == "Miller";
     for (TCalibModel model : {cmBiquadraticPn, cmConicConformal, cmMillerCylindrical}) {
@@ -187,7 +196,7 @@ TEST(CalibAccuracy, PointModelsAgainstTheOracle) {
           EXPECT_LT(a.Inverse, miller ? 1.0 : 8.0) << t.Name;
         }
         // The conic's straight-line latitude approximates the conformal conic well.
-        if (!miller && model == cmConicConformal && n >= 10) {
+        if (!miller && model == cmConicConformal) {
           EXPECT_LT(a.Forward, 5.0) << n;
           EXPECT_LT(a.Inverse, 5.0) << n;
         }
@@ -199,7 +208,7 @@ TEST(CalibAccuracy, PointModelsAgainstTheOracle) {
 TEST(CalibAccuracy, ParabolicInterpolationAgainstTheOracle) {
   PrintHeader();
   for (const TTruthCase& t : Truths) {
-    TTruthMap truth(t.Projection, 46.0, 10.0, 1200.0);
+    TTruthMap truth(t.Projection, 46.0, t.CentreLon, 1200.0);
     ASSERT_TRUE(truth.Ok());
     for (int perLine : {3, 10}) {
       TGeoMapCalibration c;

@@ -475,7 +475,9 @@ TEST(CalibQualityTest, ParabolicResidualIsTheOffsetFromTheLinesOwnCurve) {
   int worstLine = 0, worstPoint = 0;
   for (const TCalibResidual& r : res) {
     EXPECT_TRUE(r.Valid);
-    if (r.Line <= 2) EXPECT_EQ(r.DX, 0.0);  // parallels deviate in y only
+    if (r.Line <= 2) {
+      EXPECT_EQ(r.DX, 0.0);  // parallels deviate in y only
+    }
     if (r.Dist > worst) {
       worst = r.Dist;
       worstLine = r.Line;

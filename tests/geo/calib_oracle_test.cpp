@@ -182,7 +182,9 @@ TEST(CalibAccuracy, PointModelsAgainstTheOracle) {
         const char* name = model == cmBiquadraticPn ? "biquadratic" : model == cmConicConformal ? "conic" : "Miller";
         PrintRow(t.Name, name, std::to_string(n), a);
         // The closed-form models invert themselves exactly.
-        if (model != cmBiquadraticPn) EXPECT_LT(a.RoundTrip, 1e-3) << t.Name << " " << name << " " << n;
+        if (model != cmBiquadraticPn) {
+          EXPECT_LT(a.RoundTrip, 1e-3) << t.Name << " " << name << " " << n;
+        }
         // The Miller form represents the Miller truth: recovered from any 4 exact points.
         if (miller && model == cmMillerCylindrical) {
           EXPECT_LT(a.Forward, 0.1) << n;

@@ -3,11 +3,17 @@
 #include "gallery.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "chem/vek_cdata.h"
+#include "chem/vek_cform.h"
 #include "chem/vek_cform_formula.h"
 #include "chem/vek_cstruct.h"
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/canvas.h"
+#include "platform/hosts/headless.h"
 
 namespace {
 
@@ -151,6 +157,59 @@ void ConnectionTable(gallery::Context& ctx) {
           << f.AsString(0) << "\n";
 }
 
+// TMolForm controls rendered on a headless form, stacked into one picture with a caption each.
+void PaintedFormulas(gallery::Context& ctx) {
+  vek::Headless();
+  struct Sample {
+    const char* caption;
+    const char* formula;
+    vek::TIsotVisib vis;
+    bool deuterium;
+    bool asText;
+    vek::TColor bkg, txt;
+  };
+  const Sample samples[] = {
+      {"caffeine", "C8H10N4O2", vek::ivSpecial, true, false, vek::clWhite, vek::clBlack},
+      {"heavy water, UseDeuterium", "D2O", vek::ivSpecial, true, false, vek::clWhite, vek::clBlack},
+      {"heavy water, ivSpecial", "D2O", vek::ivSpecial, false, false, vek::clWhite, vek::clBlack},
+      {"13C label, ivSpecial", "13C1 12C5 H6", vek::ivSpecial, true, false, vek::clWhite, vek::clNavy},
+      {"glucose, ivAlways", "C6H12O6", vek::ivAlways, true, false, 0xE0F0FF, vek::clMaroon},
+      {"ShowAsText", "(C2 H5)2 O", vek::ivSpecial, true, true, vek::clBtnFace, vek::clBlack},
+  };
+  const int32_t captionWidth = 190, controlWidth = 180, rowGap = 6;
+  std::vector<std::unique_ptr<vek::TBitmap>> shots;
+  int32_t total = rowGap;
+  for (const Sample& smp : samples) {
+    vek::TMolForm f(nullptr);
+    f.SetBounds(0, 0, controlWidth, 28);
+    f.GetFont().SetSize(12);
+    f.SetAlignment(vek::taLeftJustify);
+    f.SetColorBkg(smp.bkg);
+    f.SetColorTxt(smp.txt);
+    f.SetIsotopeVis(smp.vis);
+    f.SetUseDeuterium(smp.deuterium);
+    f.SetShowAsText(smp.asText);
+    f.SetMolFormula(smp.formula);
+    shots.push_back(vek::RenderControl(f, vek::clWhite));
+    total += shots.back()->GetHeight() + rowGap;
+  }
+  vek::TBitmap sheet(captionWidth + controlWidth + 10, total);
+  vek::TCanvas& c = sheet.GetCanvas();
+  c.GetBrush().SetColor(vek::clWhite);
+  c.FillRect(vek::TRect{0, 0, sheet.GetWidth(), sheet.GetHeight()});
+  c.GetFont().SetSize(9);
+  int32_t y = rowGap;
+  for (size_t i = 0; i < shots.size(); ++i) {
+    c.GetBrush().SetStyle(vek::bsClear);
+    c.TextOut(6, y + (shots[i]->GetHeight() - c.TextHeight("M")) / 2, samples[i].caption);
+    c.Draw(captionWidth, y, *shots[i]);
+    y += shots[i]->GetHeight() + rowGap;
+  }
+  const std::string file = ctx.OutFile("chem_molform.png");
+  sheet.SaveToFile(file);
+  ctx.Out << "TMolForm painted: " << file << "\n";
+}
+
 } // namespace
 
 GALLERY_SECTION(10, ShowChemistryCore, "Chemistry: elements, formulas, connection table") {
@@ -158,4 +217,5 @@ GALLERY_SECTION(10, ShowChemistryCore, "Chemistry: elements, formulas, connectio
   FormulaWeights(ctx);
   MassSearch(ctx);
   ConnectionTable(ctx);
+  PaintedFormulas(ctx);
 }

@@ -166,6 +166,7 @@ void TGeoDB::CloseAll() noexcept {
   FIxItemID.clear();
   for (auto& a : FIxLL) a.clear();
   FPending = 0;
+  FSumTail = false;
   Changed();
 }
 
@@ -226,6 +227,7 @@ void TGeoDB::OpenSet(const std::string& Base) {
     FSumData.resize(n);
     for (size_t i = 0; i < n; ++i) FSumData[i] = geodb_detail::DecodeData(&buf[i * GDB_DATA_SIZE]);
     FNumEntries = static_cast<int32_t>(n);
+    FSumTail = buf.size() > n * GDB_DATA_SIZE;
   }
 
   const std::string detailName = Base + ".vekgdd";
@@ -314,6 +316,7 @@ bool TGeoDB::RepairInterruptedDelete() {
   geodb_detail::EncodeData(last, b);
   if (std::memcmp(a, b, sizeof a) != 0) WriteSummaryRecord(other, last); // the copy was torn
   Summary().Truncate(static_cast<int64_t>(n - 1) * GDB_DATA_SIZE);
+  FSumTail = false;
   FSumData[other] = last;
   FSumData.pop_back();
   FNumEntries = n - 1;

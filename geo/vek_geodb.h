@@ -491,9 +491,14 @@ private:
   bool FNameMapValid = false;
   std::unordered_multimap<std::string, int32_t> FNameMap;
   bool FBoxesValid = false;
-  std::vector<TBox> FBoxByLat, FBoxByLong; // sorted by LatLow / LongLow
-  std::vector<TBox> FWideBoxes;           // the widest items, scanned on every query
+  // The boxes in latitude bands (by LatLow), each band sorted by LongLow: a window visits
+  // a few bands and, in each, the short run of boxes whose LongLow can reach it.
+  std::vector<TBox> FBandBoxes;
+  std::vector<uint32_t> FBandStart;   // first box of each band, one more entry at the end
+  double FBandLat0 = 0, FBandHeight = 1;
+  std::vector<TBox> FWideBoxes;       // the widest items (and damaged ones), always checked
   float FMaxLatExtent = 0, FMaxLongExtent = 0;
+  bool FSumTail = false;              // the summary file holds a partial record at its end
 };
 
 } // namespace vek

@@ -114,8 +114,10 @@ int32_t TGeoDB::Store(int32_t Index, const TgdbName& Name, const TgdbPolygon& Po
       blockSize = GDB_METAINFO_SIZE + static_cast<int64_t>(DataSize);
     }
   }
-  const int64_t blockPos = Detail().Size();
-  if (blockPos > kMaxFilePos || blockSize > kMaxFilePos - blockPos)
+  // Towns and undefined items have no block: their addition does not look at the detail file.
+  const bool hasBlock = polygon || ItemType == gitBLOB;
+  const int64_t blockPos = hasBlock ? Detail().Size() : 0;
+  if (hasBlock && (blockPos > kMaxFilePos || blockSize > kMaxFilePos - blockPos))
     Raise(std::string(op) + ": the detail file would pass its 2 GiB limit.");
 
   if (adding) {
@@ -192,8 +194,10 @@ int32_t TGeoDB::Store(int32_t Index, const TgdbName& Name, const TgdbPolygon& Po
   if (adding) {
     // At NumEntries * 120, whatever a torn record left behind; the partial tail is cut.
     WriteSummaryRecord(FNumEntries, r);
-    const int64_t end = static_cast<int64_t>(FNumEntries + 1) * GDB_DATA_SIZE;
-    if (Summary().Size() > end) Summary().Truncate(end);
+    if (FSumTail) {
+      Summary().Truncate(static_cast<int64_t>(FNumEntries + 1) * GDB_DATA_SIZE);
+      FSumTail = false;
+    }
     FSumData.push_back(r);
     FNumEntries += 1;
     // The index records wait at the end of the arrays until the next use of an index.
@@ -422,6 +426,7 @@ void TGeoDB::DeleteData(int32_t Index) {
   // leaves the moved item twice (repaired on opening), never lost.
   if (Index < n) WriteSummaryRecord(Index - 1, FSumData[n - 1]);
   Summary().Truncate(static_cast<int64_t>(n - 1) * GDB_DATA_SIZE);
+  FSumTail = false;
   FSumData[Index - 1] = FSumData[n - 1];
   RemoveIndexEntries(Index);
   auto renumber = [&](auto& a) {
@@ -795,48 +800,68 @@ std::vector<int32_t> TGeoDB::FindAllByName(const std::string& Name) {
   return out;
 }
 
-// Two copies of the boxes, sorted by LatLow and by LongLow, hold all but the widest items;
-// a window then scans the narrower of two key ranges sequentially. The widest items (above
-// the 95th percentile of extent) are kept apart so that one continent-sized border does not
-// widen every scan.
+// The boxes of all but the widest items go into latitude bands by their LatLow, about
+// sqrt(n / 16) bands over the range in use, each band sorted by LongLow. A window then needs
+// the bands from (its low latitude - the largest latitude extent) to its high latitude, and
+// in each band a binary search for the LongLow range (low longitude - the largest longitude
+// extent .. high longitude). The widest items (above the 95th percentile of extent, at least
+// half a degree) and those with non-finite coordinates are kept apart and checked on every
+// query, so that one continent-sized border does not widen every scan.
 void TGeoDB::BuildBoxes() {
-  SettleIndexes();
-  const int32_t n = FNumEntries;
-  std::vector<float> ext;
-  ext.reserve(static_cast<size_t>(n));
+  const int32_t n = std::min<int32_t>(FNumEntries, static_cast<int32_t>(FSumData.size()));
+  std::vector<float> ext(static_cast<size_t>(n));
   for (int32_t i = 0; i < n; ++i) {
     const TgdbData& r = FSumData[i];
     const float e = std::max(r.LatHigh - r.LatLow, r.LongHigh - r.LongLow);
-    ext.push_back(std::isnan(e) ? 0.0f : e);
+    ext[i] = std::isfinite(e) ? e : 0.0f;
   }
   float limit = 0.5f;
-  if (!ext.empty()) {
+  if (n > 0) {
     std::vector<float> tmp = ext;
     auto nth = tmp.begin() + static_cast<ptrdiff_t>(tmp.size() * 95 / 100);
     std::nth_element(tmp.begin(), nth, tmp.end());
     limit = std::max(limit, *nth);
   }
-  FBoxByLat.clear();
-  FBoxByLong.clear();
+  FBandBoxes.clear();
   FWideBoxes.clear();
   FMaxLatExtent = FMaxLongExtent = 0;
-  auto box = [&](int32_t e) {
-    const TgdbData& r = FSumData[e];
-    return TBox{r.LatLow, r.LatHigh, r.LongLow, r.LongHigh, e};
-  };
-  for (const auto& ix : FIxLL[0]) {
-    if (ix.Entry < 0 || ix.Entry >= n) continue;
-    if (ext[ix.Entry] > limit) {
-      FWideBoxes.push_back(box(ix.Entry));
+  double latMin = 0, latMax = 0;
+  bool any = false;
+  std::vector<TBox> boxes;
+  boxes.reserve(static_cast<size_t>(n));
+  for (int32_t i = 0; i < n; ++i) {
+    const TgdbData& r = FSumData[i];
+    const TBox b{r.LatLow, r.LatHigh, r.LongLow, r.LongHigh, i};
+    const bool finite = std::isfinite(b.LatLow) && std::isfinite(b.LatHigh) &&
+                        std::isfinite(b.LongLow) && std::isfinite(b.LongHigh);
+    if (!finite || ext[i] > limit) {
+      FWideBoxes.push_back(b);
       continue;
     }
-    const TBox b = box(ix.Entry);
-    FBoxByLat.push_back(b);
-    if (b.LatHigh - b.LatLow > FMaxLatExtent) FMaxLatExtent = b.LatHigh - b.LatLow;
-    if (b.LongHigh - b.LongLow > FMaxLongExtent) FMaxLongExtent = b.LongHigh - b.LongLow;
+    FMaxLatExtent = std::max(FMaxLatExtent, b.LatHigh - b.LatLow);
+    FMaxLongExtent = std::max(FMaxLongExtent, b.LongHigh - b.LongLow);
+    latMin = any ? std::min<double>(latMin, b.LatLow) : b.LatLow;
+    latMax = any ? std::max<double>(latMax, b.LatLow) : b.LatLow;
+    any = true;
+    boxes.push_back(b);
   }
-  for (const auto& ix : FIxLL[2])
-    if (ix.Entry >= 0 && ix.Entry < n && ext[ix.Entry] <= limit) FBoxByLong.push_back(box(ix.Entry));
+  const size_t bands = std::clamp<size_t>(static_cast<size_t>(std::sqrt(static_cast<double>(boxes.size()) / 16.0)), 1, 65536);
+  FBandLat0 = latMin;
+  FBandHeight = latMax > latMin ? (latMax - latMin) / static_cast<double>(bands) : 1.0;
+  auto bandOf = [&](double lat) {
+    const double k = std::floor((lat - FBandLat0) / FBandHeight);
+    return static_cast<size_t>(std::clamp(k, 0.0, static_cast<double>(bands - 1)));
+  };
+  // Counting sort by band, then each band by LongLow.
+  FBandStart.assign(bands + 1, 0);
+  for (const TBox& b : boxes) FBandStart[bandOf(b.LatLow) + 1]++;
+  for (size_t k = 1; k <= bands; ++k) FBandStart[k] += FBandStart[k - 1];
+  FBandBoxes.resize(boxes.size());
+  std::vector<uint32_t> fill(FBandStart.begin(), FBandStart.end() - 1);
+  for (const TBox& b : boxes) FBandBoxes[fill[bandOf(b.LatLow)]++] = b;
+  for (size_t k = 0; k < bands; ++k)
+    std::sort(FBandBoxes.begin() + FBandStart[k], FBandBoxes.begin() + FBandStart[k + 1],
+              [](const TBox& x, const TBox& y) { return x.LongLow < y.LongLow; });
   FBoxesValid = true;
 }
 
@@ -844,26 +869,27 @@ std::vector<int32_t> TGeoDB::FindInRegion(double LatLow, double LatHigh, double 
                                           double LongHigh) {
   std::vector<int32_t> out;
   if (FBaseName.empty() || FNumEntries == 0) return out;
+  if (std::isnan(LatLow) || std::isnan(LatHigh) || std::isnan(LongLow) || std::isnan(LongHigh)) return out;
   if (LatLow > LatHigh) std::swap(LatLow, LatHigh);
   if (LongLow > LongHigh) std::swap(LongLow, LongHigh);
   if (!FBoxesValid) BuildBoxes();
   auto meets = [&](const TBox& b) {
     return b.LatLow <= LatHigh && b.LatHigh >= LatLow && b.LongLow <= LongHigh && b.LongHigh >= LongLow;
   };
-  // Candidates have their low key in [low - largest extent, high].
-  auto range = [](const std::vector<TBox>& v, double lo, double hi, float TBox::*key) {
-    auto first = std::lower_bound(v.begin(), v.end(), lo, [&](const TBox& b, double x) { return b.*key < x; });
-    auto last = std::upper_bound(first, v.end(), hi, [&](double x, const TBox& b) { return x < b.*key; });
-    return std::make_pair(first, last);
-  };
-  auto [la, lb] = range(FBoxByLat, LatLow - FMaxLatExtent, LatHigh, &TBox::LatLow);
-  auto [oa, ob] = range(FBoxByLong, LongLow - FMaxLongExtent, LongHigh, &TBox::LongLow);
-  if (lb - la <= ob - oa) {
-    for (auto it = la; it != lb; ++it)
-      if (meets(*it)) out.push_back(it->Entry + 1);
-  } else {
-    for (auto it = oa; it != ob; ++it)
-      if (meets(*it)) out.push_back(it->Entry + 1);
+  const size_t bands = FBandStart.size() - 1;
+  if (!FBandBoxes.empty() && LatHigh >= FBandLat0 - FMaxLatExtent) {
+    auto bandOf = [&](double lat) {
+      const double k = std::floor((lat - FBandLat0) / FBandHeight);
+      return static_cast<size_t>(std::clamp(k, 0.0, static_cast<double>(bands - 1)));
+    };
+    const size_t first = bandOf(LatLow - FMaxLatExtent), last = bandOf(LatHigh);
+    const double longFrom = LongLow - FMaxLongExtent;
+    for (size_t k = first; k <= last; ++k) {
+      auto lo = FBandBoxes.begin() + FBandStart[k], hi = FBandBoxes.begin() + FBandStart[k + 1];
+      auto it = std::lower_bound(lo, hi, longFrom, [](const TBox& b, double x) { return b.LongLow < x; });
+      for (; it != hi && it->LongLow <= LongHigh; ++it)
+        if (meets(*it)) out.push_back(it->Entry + 1);
+    }
   }
   for (const auto& b : FWideBoxes)
     if (meets(b)) out.push_back(b.Entry + 1);

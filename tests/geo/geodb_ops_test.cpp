@@ -473,7 +473,8 @@ TEST(GeoDBFind, RegionQueryAgreesWithAFullScan) {
     else AddRiver(*db, "r", {{a, o}, {a + ext(rng), o + ext(rng)}});
   }
   const double windows[][4] = {{0, 1, 0, 1}, {10, 11, -20, -19}, {-5, 5, 100, 140}, {59, 61, 169, 171},
-                               {70, 80, 0, 10}, {12.5, 12.5, 30, 30}, {1, 0, 1, 0}};
+                               {70, 80, 0, 10}, {12.5, 12.5, 30, 30}, {1, 0, 1, 0},
+                               {-1e30, 1e30, -1e30, 1e30}, {-90, -70, -180, 180}};
   for (const auto& w : windows) {
     std::vector<int32_t> want;
     const double la = std::min(w[0], w[1]), lb = std::max(w[0], w[1]), oa = std::min(w[2], w[3]), ob = std::max(w[2], w[3]);
@@ -483,10 +484,18 @@ TEST(GeoDBFind, RegionQueryAgreesWithAFullScan) {
     }
     EXPECT_EQ(db->FindInRegion(w[0], w[1], w[2], w[3]), want) << w[0] << " " << w[2];
   }
+  EXPECT_TRUE(db->FindInRegion(std::nan(""), 1, 0, 1).empty());
   // Changes are seen by the next query.
   const int32_t e = AddTown(*db, "new", 0.5f, 0.5f);
   const auto hits = db->FindInRegion(0, 1, 0, 1);
   EXPECT_NE(std::find(hits.begin(), hits.end(), e), hits.end());
+
+  // All items on one parallel: a single band.
+  TempDir dir2;
+  auto flat = OpenDB(dir2 / "flat");
+  for (int i = 0; i < 5; ++i) AddTown(*flat, "f", 45, static_cast<float>(i));
+  EXPECT_EQ(flat->FindInRegion(44, 46, 0.5, 2.5), (std::vector<int32_t>{2, 3}));
+  EXPECT_TRUE(flat->FindInRegion(46, 47, 0, 5).empty());
 }
 
 TEST(GeoDBGarbage, CollectionKeepsEveryLiveBlockAndShrinksTheFile) {

@@ -13,6 +13,25 @@
 // positive east. Indices of graticule lines, of their points and of calibration points are
 // 1-based.
 //
+// Behaviour at the edges (our choices where the models have no finite answer):
+// - A conversion reports invalid (0.0, or pixel outputs left untouched) instead of a value that
+//   is not finite or a pixel beyond 32 bits: a diverged or overflowing parabolic iteration,
+//   two nearest curves that meet at the pixel, coinciding nearest line values, a zero scale of
+//   the conic or Miller model (uncalibrated), a pixel on the conic apex row (longitude), a
+//   position off the cone (negative distance, or an angle outside the plain arctangent's
+//   ±π/2), and Miller latitudes with |latitude| >= 112.5 degrees.
+// - The conic inverse places positions on the side of the apex where the calibration points
+//   lie (TConicParams::Side), so maps that cross the equator convert both ways.
+// - The conic fit runs the 20-pass grid search and then refines the apex (Levenberg-Marquardt
+//   from the grid's result and from the centre of the circles of equal latitude), keeping a
+//   refined apex only when its error is strictly smaller; the apex may then be fractional.
+// - The biquadratic solve centres and scales its variables (the same least-squares polynomial,
+//   without the digits raw pixel squares cost).
+// - A graticule line with fewer than three points (or three distinct abscissae) keeps a row
+//   with the straight line or constant through its points; it does not count as usable.
+// - AddCalibPoint refuses positions and graticule values that are not finite; CalibQuality
+//   and the residuals leave out points whose position does not convert.
+//
 // Sections of this header: records and enumerations; the exception; model parameters;
 // residuals; the calibration class (data, models, conversions, extents, quality); free routines.
 #include <array>

@@ -157,17 +157,26 @@ void Blit(TCanvas& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, const TB
   }
 
   if (stretch == smNearest || !scaled) {
+    // Only the destination columns that map into the source; the maps are monotonic.
+    int32_t c0 = 0, c1 = d.Width();
+    while (c0 < c1 && (colMap[size_t(c0)] < 0 || colMap[size_t(c0)] >= srcW)) ++c0;
+    while (c1 > c0 && (colMap[size_t(c1 - 1)] < 0 || colMap[size_t(c1 - 1)] >= srcW)) --c1;
+    bool raw = rop == 0xCC && !transparent && q.Identity();
+    const int32_t* cm = colMap.data();
     for (int32_t y = d.Top; y < d.Bottom; ++y) {
       int32_t syy = rowMap[size_t(y - d.Top)];
       if (syy < 0 || syy >= srcH) continue;
       const uint32_t* srow = sp + size_t(syy) * size_t(srcW);
-      uint32_t* drow = dp + size_t(y) * size_t(dstride);
-      bool raw = rop == 0xCC && !transparent && q.Identity();
-      for (int32_t x = d.Left; x < d.Right; ++x) {
-        int32_t sxx = colMap[size_t(x - d.Left)];
-        if (sxx < 0 || sxx >= srcW) continue;
-        if (raw) drow[x] = srow[sxx] & 0xFFFFFF;
-        else store(drow + x, srow[sxx]);
+      uint32_t* drow = dp + size_t(y) * size_t(dstride) + d.Left;
+      if (y > d.Top && syy == rowMap[size_t(y - 1 - d.Top)] && raw) {
+        // Same source row as the previous one: copy that result.
+        std::memcpy(drow + c0, drow - dstride + c0, size_t(c1 - c0) * 4);
+        continue;
+      }
+      if (raw) {
+        for (int32_t i = c0; i < c1; ++i) drow[i] = srow[cm[i]];
+      } else {
+        for (int32_t i = c0; i < c1; ++i) store(drow + i, srow[cm[i]]);
       }
     }
     return;

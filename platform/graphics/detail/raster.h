@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/brush.h"
@@ -30,6 +33,24 @@ struct CanvasAccess {
 
 namespace detail {
 
+/// Stores v into n consecutive pixel words: 64 bytes per step where SSE2 is there (the
+/// compiler does not vectorise std::fill of 32-bit words at -O2 everywhere).
+inline void FillPixels(uint32_t* p, size_t n, uint32_t v) {
+#if defined(__SSE2__)
+  if (n >= 16) {
+    __m128i q = _mm_set1_epi32(int(v));
+    while (n && (reinterpret_cast<uintptr_t>(p) & 15)) { *p++ = v; --n; }
+    for (; n >= 16; n -= 16, p += 16) {
+      _mm_store_si128(reinterpret_cast<__m128i*>(p), q);
+      _mm_store_si128(reinterpret_cast<__m128i*>(p + 4), q);
+      _mm_store_si128(reinterpret_cast<__m128i*>(p + 8), q);
+      _mm_store_si128(reinterpret_cast<__m128i*>(p + 12), q);
+    }
+  }
+#endif
+  while (n--) *p++ = v;
+}
+
 /// Paints horizontal spans and single pixels of one colour onto a surface, clipped to a
 /// device rectangle, with a raster mode (pen) or a hatch pattern (brush). Built once per primitive.
 class Painter {
@@ -53,7 +74,7 @@ public:
     if (x0 >= x1) return;
     uint32_t* row = px_ + size_t(y) * size_t(stride_);
     if (plain_) {
-      std::fill(row + x0, row + x1, color_);
+      FillPixels(row + x0, size_t(x1 - x0), color_);
       return;
     }
     for (int32_t x = x0; x < x1; ++x)

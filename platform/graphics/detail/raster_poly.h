@@ -7,43 +7,60 @@ namespace vek::detail {
 
 /// The first pixel whose centre (i + 0.5) is at or after v, kept in a safe integer range.
 inline int32_t CeilCentre(double v) {
-  double c = std::ceil(v - 0.5);
-  return int32_t(std::clamp(c, -1.0e9, 1.0e9));
+  double t = std::clamp(v - 0.5, -1.0e9, 1.0e9);
+  int32_t i = int32_t(t);  // truncation; std::ceil is a library call without SSE4.1
+  return i < t ? i + 1 : i;
 }
 
 template <class SpanFn>
 void ScanPolygon(const PolyPoint* pts, size_t n, bool winding, int32_t clipTop, int32_t clipBottom, SpanFn&& span) {
   if (n < 3) return;
   struct Edge {
-    double x0, y0, x1, y1, slope;
+    double x, slope;  // x at the current row centre, change per row
+    int32_t yTop, yEnd;  // rows yTop..yEnd-1 cross this edge
     int dir;
   };
   std::vector<Edge> edges;
   edges.reserve(n);
-  double minY = pts[0].Y, maxY = pts[0].Y;
   for (size_t i = 0; i < n; ++i) {
     PolyPoint a = pts[i], b = pts[(i + 1) % n];
-    minY = std::min(minY, a.Y);
-    maxY = std::max(maxY, a.Y);
     if (a.Y == b.Y) continue;
     int dir = 1;
     if (a.Y > b.Y) { std::swap(a, b); dir = -1; }
-    edges.push_back({a.X, a.Y, b.X, b.Y, (b.X - a.X) / (b.Y - a.Y), dir});
+    // Rows whose centre y + 0.5 lies in [a.Y, b.Y).
+    int32_t yTop = std::max(CeilCentre(a.Y), clipTop), yEnd = std::min(CeilCentre(b.Y), clipBottom);
+    if (yTop >= yEnd) continue;
+    double slope = (b.X - a.X) / (b.Y - a.Y);
+    edges.push_back({a.X + (yTop + 0.5 - a.Y) * slope, slope, yTop, yEnd, dir});
   }
-  // Rows whose centre y + 0.5 lies in [minY, maxY).
-  int32_t y0 = std::max<int32_t>(clipTop, CeilCentre(minY));
-  int32_t y1 = std::min<int32_t>(clipBottom, CeilCentre(maxY));
+  if (edges.empty()) return;
+  std::sort(edges.begin(), edges.end(), [](const Edge& p, const Edge& q) { return p.yTop < q.yTop; });
   struct Cross {
     double x;
     int dir;
   };
+  std::vector<Edge*> active;
   std::vector<Cross> xs;
-  for (int32_t y = y0; y < y1; ++y) {
-    double cy = y + 0.5;
+  size_t next = 0;
+  int32_t y = edges[0].yTop;
+  while (next < edges.size() || !active.empty()) {
+    if (active.empty() && next < edges.size()) y = std::max(y, edges[next].yTop);
+    while (next < edges.size() && edges[next].yTop <= y) active.push_back(&edges[next++]);
     xs.clear();
-    for (const Edge& e : edges)
-      if (cy >= e.y0 && cy < e.y1) xs.push_back({e.x0 + (cy - e.y0) * e.slope, e.dir});
-    std::sort(xs.begin(), xs.end(), [](const Cross& a, const Cross& b) { return a.x < b.x; });
+    for (size_t k = 0; k < active.size();) {
+      Edge* e = active[k];
+      if (e->yEnd <= y) {
+        active[k] = active.back();
+        active.pop_back();
+        continue;
+      }
+      xs.push_back({e->x, e->dir});
+      e->x += e->slope;
+      ++k;
+    }
+    // Insertion sort: a handful of crossings, mostly in order from the previous row.
+    for (size_t i = 1; i < xs.size(); ++i)
+      for (size_t j = i; j > 0 && xs[j].x < xs[j - 1].x; --j) std::swap(xs[j], xs[j - 1]);
     int count = 0;
     double start = 0;
     for (const Cross& c : xs) {
@@ -59,6 +76,7 @@ void ScanPolygon(const PolyPoint* pts, size_t n, bool winding, int32_t clipTop, 
         if (a < b) span(y, a, b);
       }
     }
+    ++y;
   }
 }
 

@@ -3,12 +3,21 @@
 // rounded, as a user's clicks are) under each point-based model, and from a clicked graticule
 // under parabolic interpolation. For each model the section prints the fitted parameters, the
 // residual of every point, the RMS error and a few conversions checked against the truth.
+// A picture compares the graticules of the truth and of two models.
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "gallery.h"
 #include "geo/vek_geomap_calib.h"
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/brush.h"
+#include "platform/graphics/canvas.h"
+#include "platform/graphics/font.h"
+#include "platform/graphics/pen.h"
 #include "platform/rtl/numbers.h"
 
 namespace {
@@ -96,14 +105,79 @@ void Report(gallery::Context& ctx, const TGeoMapCalibration& c, const TLambert& 
   }
 }
 
+// The map at half size: parallels and meridians every 2 degrees of the truth (black), of the
+// conic calibration (red, wide beneath) and of the Miller calibration (green), with the twelve
+// clicked towns.
+void DrawGraticules(gallery::Context& ctx, const TLambert& truth, const TGeoMapCalibration& conic,
+                    const TGeoMapCalibration& miller) {
+  constexpr double s = 0.5;
+  TBitmap bmp(Round(MapW * s), Round(MapH * s));
+  TCanvas& cv = bmp.GetCanvas();
+  cv.GetBrush().SetColor(clWhite);
+  cv.FillRect({0, 0, bmp.GetWidth(), bmp.GetHeight()});
+  using TPixelFn = std::function<bool(double, double, double&, double&)>;
+  auto draw = [&](const TPixelFn& pixel, TColor colour, int width) {
+    cv.GetPen().SetColor(colour);
+    cv.GetPen().SetWidth(width);
+    auto polyline = [&](auto at, double from, double to) {
+      bool down = false;
+      for (double t = from; t <= to + 1e-9; t += 0.25) {
+        double lat = 0, lon = 0, x = 0, y = 0;
+        at(t, lat, lon);
+        if (!pixel(lat, lon, x, y) || std::abs(x) > 1e5 || std::abs(y) > 1e5) {
+          down = false;
+          continue;
+        }
+        const int px = Round(x * s), py = Round(y * s);
+        if (down)
+          cv.LineTo(px, py);
+        else
+          cv.MoveTo(px, py);
+        down = true;
+      }
+    };
+    for (int lat = 36; lat <= 56; lat += 2)
+      polyline([lat](double t, double& la, double& lo) { la = lat; lo = t; }, -10.0, 30.0);
+    for (int lon = -10; lon <= 30; lon += 2)
+      polyline([lon](double t, double& la, double& lo) { la = t; lo = lon; }, 36.0, 56.0);
+  };
+  // The conic model wide beneath, the truth thin on top: where they agree the red shows as a
+  // border of the black line.
+  draw([&](double la, double lo, double& x, double& y) { return conic.CalcPixelCoordsExact(la, lo, x, y); },
+       clRed, 4);
+  draw([&](double la, double lo, double& x, double& y) { return miller.CalcPixelCoordsExact(la, lo, x, y); },
+       clGreen, 1);
+  draw([&](double la, double lo, double& x, double& y) { truth.Pixel(la, lo, x, y); return true; }, clBlack, 1);
+  cv.GetPen().SetWidth(1);
+  cv.GetPen().SetColor(clBlack);
+  cv.GetBrush().SetColor(clBlack);
+  cv.GetFont().SetColor(clBlack);
+  for (const TTown& t : Towns) {
+    double x = 0, y = 0;
+    truth.Pixel(t.Lat, t.Lon, x, y);
+    const int px = Round(x * s), py = Round(y * s);
+    cv.Ellipse(px - 3, py - 3, px + 4, py + 4);
+    cv.GetBrush().SetColor(clWhite);
+    cv.TextOut(px + 5, py - 7, t.Name);
+    cv.GetBrush().SetColor(clBlack);
+  }
+  cv.GetBrush().SetColor(clWhite);
+  cv.TextOut(10, 10, " black: truth   red: conic model   green: Miller model (both from 12 towns) ");
+  const std::string file = ctx.OutFile("calib_graticules.png");
+  bmp.SaveToPNG(file);
+  ctx.Out << "\nwrote " << file << "\n";
+}
+
 }  // namespace
 
 GALLERY_SECTION(40, ShowCalibration, "Map calibration") {
   const TLambert truth;
   ctx.Out << "A 1600 x 1200 map in a Lambert conformal conic projection (1200 m per pixel),\n"
              "calibrated from twelve towns clicked on it.\n";
+  std::vector<std::unique_ptr<TGeoMapCalibration>> fitted;
   for (TCalibModel model : {cmBiquadraticPn, cmConicConformal, cmMillerCylindrical}) {
-    TGeoMapCalibration c;
+    fitted.push_back(std::make_unique<TGeoMapCalibration>());
+    TGeoMapCalibration& c = *fitted.back();
     c.SetMapSize(MapW, MapH);
     c.SetCalibModel(model);
     for (const TTown& t : Towns) {
@@ -130,6 +204,7 @@ GALLERY_SECTION(40, ShowCalibration, "Map calibration") {
     }
     Report(ctx, c, truth);
   }
+  DrawGraticules(ctx, truth, *fitted[1], *fitted[2]);
 
   // Parabolic interpolation from a graticule: parallels every 2 degrees from 44 to 50,
   // meridians every 3 degrees from 4 to 16, each clicked at five places.

@@ -411,7 +411,8 @@ public:
   /// The contents to Stream (its size becomes the BLOB's size).
   bool RetrieveBLOB(int32_t Index, TMetaInfo& MetaInfo, TMemoryStream& Stream);
 
-  // Finding
+  // Finding (the first find after a change rebuilds its in-memory look-up in O(n); later
+  // finds are a hash probe for names and a few short sequential scans for regions)
 
   /// Entry number of the first entry named Name (case-insensitive; a trailing '*' matches any
   /// rest) of kind ItemType with IntAttr1 and ByteAttr as given; 0 when none. gitUndefined as

@@ -60,7 +60,7 @@ TgdbData TGeoDB::BuildRecord(const TgdbName& Name, TgdbItem ItemType, uint8_t By
   r.DataPos = -1;
   r.ByteAttr = ByteAttr;
   r.IntAttr2 = IntAttr2;
-  r.ItemType = ItemType;
+  r.ItemType = ItemType <= gitUndefined ? ItemType : gitUndefined; // a cast integer is no kind
   r.LatLow = LatLow;
   r.LatHigh = LatHigh;
   r.LongLow = LongLow;
@@ -454,9 +454,10 @@ int BlockClass(TgdbItem t) { return IsPolygonItem(t) ? 1 : t == gitBLOB ? 2 : 0;
 void TGeoDB::UpdateBasicData(int32_t Index, const TgdbData& Data) {
   if (FBaseName.empty() || Index < 1 || Index > FNumEntries) return;
   const TgdbData& old = FSumData[Index - 1];
-  if (BlockClass(Data.ItemType) != BlockClass(old.ItemType))
+  if (BlockClass(Data.ItemType <= gitUndefined ? Data.ItemType : gitUndefined) != BlockClass(old.ItemType))
     Raise("UpdateBasicData: the item type cannot change between point, polygon and BLOB items.");
   TgdbData r = Data;
+  if (r.ItemType > gitUndefined) r.ItemType = gitUndefined;
   r.ItemID = old.ItemID;
   r.DataPos = old.DataPos;
   r.DataCount = old.DataCount;

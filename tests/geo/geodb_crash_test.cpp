@@ -90,7 +90,9 @@ std::map<int32_t, Expected> Snapshot(TGeoDB& db) {
   for (int32_t e = 1; e <= db.GetNumEntries(); ++e) {
     Expected x;
     x.rec = db.GetSumdata(e);
-    if (IsPolygonItem(x.rec.ItemType)) EXPECT_TRUE(db.RetrievePolygon(e, x.poly));
+    if (IsPolygonItem(x.rec.ItemType)) {
+      EXPECT_TRUE(db.RetrievePolygon(e, x.poly));
+    }
     if (x.rec.ItemType == gitBLOB) {
       TMemoryStream s;
       TMetaInfo m;
@@ -245,4 +247,32 @@ TEST(GeoDBCrash, EveryCutOfTheWriteSequenceReopensWithTheCommittedItems) {
       for (int32_t other : ids) EXPECT_NE(id, other);
     }
   }
+}
+
+TEST(GeoDBCrash, AHeaderThatCannotBeWrittenFailsTheAdditionWithTheUnitsError) {
+  TempDir dir;
+  auto layer = std::make_shared<CutLayer>();
+  TGeoDB db;
+  db.SetName("Store");
+  db.SetFileLayer(layer);
+  db.SetGDBName(dir / "w");
+  layer->Budget = 0;
+  layer->Armed = true;
+  const struct {
+    std::function<void()> call;
+    const char* text;
+  } cases[] = {{[&] { AddTown(db, "t", 1, 1); }, "Component \"Store\": AddData: cannot open database."},
+               {[&] { db.SetDescription("d"); }, "Component \"Store\": SetDescription: cannot open database."},
+               {[&] { db.SetRevision(2); }, "Component \"Store\": SetRevision: cannot open database."}};
+  for (const auto& c : cases) {
+    try {
+      c.call();
+      ADD_FAILURE() << "no error for " << c.text;
+    } catch (const EVEKGeoDBError& e) {
+      EXPECT_STREQ(e.what(), c.text);
+    }
+  }
+  EXPECT_EQ(db.GetNumEntries(), 0);
+  layer->Armed = false;
+  db.SetFileLayer(nullptr);
 }

@@ -24,7 +24,9 @@ TEST(GeoDBFiles, OpeningAMissingSetCreatesAllSevenFiles) {
   EXPECT_EQ(h[8], 0);      // empty description
   EXPECT_EQ(I32(h, 72), 0); // Revision
   for (size_t i = 9; i < 260; ++i)
-    if (i < 72 || i >= 76) EXPECT_EQ(h[i], 0) << i;
+    if (i < 72 || i >= 76) {
+      EXPECT_EQ(h[i], 0) << i;
+    }
 }
 
 TEST(GeoDBFiles, WindowsSeparatorsAndExtensionGiveTheBaseName) {

@@ -331,7 +331,9 @@ TEST(GeoDBRead, RecordsPointingOutsideTheDetailFileFail) {
     TMemoryStream out;
     EXPECT_FALSE(db->RetrieveBLOB(2, m, out));
     EXPECT_FALSE(db->GetMetaInfo(2, m));
-    if (c.pos >= 0) EXPECT_EQ(db->GarbageCollection(), -1); // nothing is moved on a guess
+    if (c.pos >= 0) {
+      EXPECT_EQ(db->GarbageCollection(), -1); // nothing is moved on a guess
+    }
   }
 }
 

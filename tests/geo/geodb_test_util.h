@@ -103,7 +103,9 @@ inline void ExpectIndexesSound(vek::TGeoDB& db) {
     ASSERT_GE(id.Entry, 1);
     ASSERT_LE(id.Entry, n);
     EXPECT_EQ(id.ItemID, db.GetSumdata(id.Entry).ItemID);
-    if (i > 1) EXPECT_LE(db.GetIxItemID(i - 1).ItemID, id.ItemID);
+    if (i > 1) {
+      EXPECT_LE(db.GetIxItemID(i - 1).ItemID, id.ItemID);
+    }
     seen[static_cast<size_t>(id.Entry - 1) * 5]++;
     const vek::TIxLLRec recs[4] = {db.GetIxLatLow(i), db.GetIxLatHigh(i), db.GetIxLongLow(i), db.GetIxLongHigh(i)};
     for (int k = 0; k < 4; ++k) {

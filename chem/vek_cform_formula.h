@@ -56,7 +56,9 @@ public:
   /// The text last assigned through SetMolFormula, as given.
   const std::string& GetFormulaText() const { return FText; }
   /// Parses a formula with groups "(C2 H5)2 O" into the entries; a part that fails ends the
-  /// parse and the entries read so far stay. Does not store the text. Repaints.
+  /// parse and the entries read so far stay. Groups do not nest: a "(" takes the digits right
+  /// behind the next ")" as its multiplier, and a group without digits there counts once.
+  /// Does not store the text. Repaints.
   void ScanMolFormula(const std::string& Text);
   /// Parses a formula without groups into the entries (a parenthesis ends it); the stored
   /// text is unchanged. Repaints.

@@ -253,7 +253,9 @@ TEST(PenModes, XorTwiceRestoresInEveryFormat) {
       c.LineTo(39, 29);
       c.Rectangle(5, 5, 35, 20);
       c.Ellipse(10, 2, 38, 28);
-      if (pass == 0) EXPECT_NE(vek::test::Pixels(b), before) << int(f);
+      if (pass == 0) {
+        EXPECT_NE(vek::test::Pixels(b), before) << int(f);
+      }
     }
     EXPECT_EQ(vek::test::Pixels(b), before) << int(f);
   }
@@ -295,4 +297,24 @@ TEST(Clipping, HugeCoordinatesAreSafe) {
   c.MoveTo(-2000000000, 10);
   c.LineTo(2000000000, 11);
   EXPECT_GT(CountIf(b, NotWhite), 0);
+}
+
+TEST(Rectangles, RoundRectAndFocusRect) {
+  TBitmap b;
+  Blank(b, 20, 20);
+  TCanvas& c = b.GetCanvas();
+  c.GetBrush().SetColor(clRed);
+  c.RoundRect(2, 3, 15, 12, 6, 6);
+  EXPECT_EQ(BoundsOf(b, NotWhite), Rect(2, 3, 15, 12));
+  EXPECT_EQ(Px(b, 2, 3), clWhite);  // corners cut
+  EXPECT_EQ(Px(b, 8, 3), clBlack);  // straight edges on the box
+  EXPECT_EQ(Px(b, 2, 7), clBlack);
+  EXPECT_EQ(Px(b, 8, 7), clRed);
+
+  auto before = vek::test::Pixels(b);
+  c.DrawFocusRect(Rect(1, 1, 18, 18));
+  EXPECT_NE(vek::test::Pixels(b), before);
+  EXPECT_EQ(BoundsOf(b, [](TColor x) { return x == clBlack; }).Left, 1);
+  c.DrawFocusRect(Rect(1, 1, 18, 18));
+  EXPECT_EQ(vek::test::Pixels(b), before);
 }

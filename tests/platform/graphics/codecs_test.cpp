@@ -6,6 +6,7 @@
 
 #include "graphics_test_util.h"
 #include "platform/graphics/jpeg.h"
+#include "platform/rtl/stream.h"
 
 using namespace vek;
 using vek::test::Blank;
@@ -279,4 +280,21 @@ TEST(Bitmaps, SizeTransparencyAssignAndResources) {
   EXPECT_EQ(c.GetWidth(), 3);
   EXPECT_THROW(c.LoadFromResourceName("NOPE"), EResNotFound);
   SetBitmapResourceLoader(nullptr);
+}
+
+TEST(Streams, LoadAndSaveThroughAStream) {
+  TBitmap b;
+  DrawScene(b, pf16bit);
+  TMemoryStream m;
+  m.Write("xy", 2);  // the picture starts at the stream's position
+  b.SaveToStream(m);
+  m.SetPosition(2);
+  TBitmap back;
+  int starts = 0, ends = 0;
+  back.OnProgress = [&](TProgressStage s, uint8_t) { starts += s == psStarting; ends += s == psEnding; };
+  back.LoadFromStream(m);
+  EXPECT_EQ(back.GetPixelFormat(), pf16bit);
+  EXPECT_EQ(Pixels(back), Pixels(b));
+  EXPECT_EQ(starts, 1);
+  EXPECT_EQ(ends, 1);
 }

@@ -67,14 +67,14 @@ TEST(Text, RotationFollowsEscapement) {
     SCOPED_TRACE(k.angle);
     ASSERT_FALSE(r.IsEmpty());
     int32_t h = c.TextHeight("W");
-    if (k.right) EXPECT_GE(r.Right, 60 + w * 7 / 10);
-    if (!k.right) EXPECT_LE(r.Right, 60 + h + 1);
-    if (k.left) EXPECT_LE(r.Left, 60 - w * 7 / 10);
-    if (!k.left) EXPECT_GE(r.Left, 60 - h - 1);
-    if (k.up) EXPECT_LE(r.Top, 60 - w * 6 / 10);
-    if (!k.up) EXPECT_GE(r.Top, 60 - h - 1);
-    if (k.down) EXPECT_GE(r.Bottom, 60 + w * 7 / 10);
-    if (!k.down) EXPECT_LE(r.Bottom, 60 + h + 1);
+    if (k.right) { EXPECT_GE(r.Right, 60 + w * 7 / 10); }
+    if (!k.right) { EXPECT_LE(r.Right, 60 + h + 1); }
+    if (k.left) { EXPECT_LE(r.Left, 60 - w * 7 / 10); }
+    if (!k.left) { EXPECT_GE(r.Left, 60 - h - 1); }
+    if (k.up) { EXPECT_LE(r.Top, 60 - w * 6 / 10); }
+    if (!k.up) { EXPECT_GE(r.Top, 60 - h - 1); }
+    if (k.down) { EXPECT_GE(r.Bottom, 60 + w * 7 / 10); }
+    if (!k.down) { EXPECT_LE(r.Bottom, 60 + h + 1); }
   }
   // At 90 degrees the cell's top edge runs upward along x = 60: the glyphs lie to its right.
   TBitmap b;

@@ -303,7 +303,14 @@ void TDataTable::SortPermutation(int32_t first, int32_t last, int32_t kind, Less
   std::iota(at.begin(), at.end(), first);
   std::iota(where.begin(), where.end(), first);
   auto ix = [&](int32_t v) { return static_cast<size_t>(v - first); };
-  auto dataChanged = std::move(OnDataChanged); // one notification at the end, not one per exchange
+  // One data notification at the end, not one per exchange; the handler comes back even when
+  // an exchange handler throws.
+  struct Restore {
+    TNotifyEvent& slot;
+    TNotifyEvent saved;
+    ~Restore() { slot = std::move(saved); }
+  } restore{OnDataChanged, std::move(OnDataChanged)};
+  OnDataChanged = nullptr;
   for (int32_t p = first; p <= last; ++p) {
     const int32_t want = target[ix(p)];
     const int32_t q = where[ix(want)];
@@ -318,7 +325,6 @@ void TDataTable::SortPermutation(int32_t first, int32_t last, int32_t kind, Less
     where[ix(want)] = p;
     where[ix(moved)] = q;
   }
-  OnDataChanged = std::move(dataChanged);
 }
 
 void TDataTable::SortRows(int32_t KeyCol, bool Ascending, int32_t FirstRow, int32_t LastRow) {

@@ -175,7 +175,7 @@ double ScanFloat(std::string_view Text, TSepChoice Seps, bool AllowExp, std::siz
   };
   if (i < n && isSep(Text[i])) {
     ++i;
-    if (number.empty()) number = "0";
+    if (number.empty()) number.push_back('0');
     number += '.';
     while (i < n && IsDigit(Text[i])) {
       number += Text[i++];

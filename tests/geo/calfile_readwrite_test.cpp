@@ -249,7 +249,11 @@ TEST(CalFileRead, ExcessItemsAreIgnoredAndReported) {
     const int n = k == 0 ? 12 : 3;
     text += "<calline type=\"parallel\" value=\"" + std::to_string(k) + "\" npoints=\"" +
             std::to_string(n) + "\">\n";
-    for (int p = 0; p < n; ++p) text += "(" + std::to_string(p) + "," + std::to_string(k) + ") ";
+    for (int p = 0; p < n; ++p) {
+      text += '(';
+      text += std::to_string(p) + ",";
+      text += std::to_string(k) + ") ";
+    }
     text += "\n</calline>\n";
   }
   text += "<calquads npoints=\"250\">\n";

@@ -154,6 +154,8 @@ void Exec(sqlite3* db, const char* sql) {
 sqlite3* FillSqlite(const std::string& path) {
   sqlite3* db = nullptr;
   if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) std::abort();
+  // A page cache that holds the whole database, so that both sides answer from memory.
+  Exec(db, "PRAGMA cache_size = -524288");
   Exec(db, "CREATE TABLE items(id INTEGER PRIMARY KEY, name TEXT NOT NULL, type INTEGER, date REAL, "
            "attr INTEGER, points BLOB)");
   Exec(db, "CREATE VIRTUAL TABLE boxes USING rtree(id, minLat, maxLat, minLong, maxLong)");
@@ -217,6 +219,23 @@ void BM_RegionQuery_Sqlite(benchmark::State& state) {
                      -1, &q, nullptr);
   size_t i = 0, hits = 0;
   std::vector<int64_t> ids;
+  // Both sides must find the same items (entry k of ours is row k: nothing was deleted).
+  static const int differing = [&] {
+    int diff = 0;
+    for (const Window& w : Windows()) {
+      sqlite3_bind_double(q, 1, w.lat);
+      sqlite3_bind_double(q, 2, w.lat + 1);
+      sqlite3_bind_double(q, 3, w.lon);
+      sqlite3_bind_double(q, 4, w.lon + 1);
+      std::vector<int32_t> theirs;
+      while (sqlite3_step(q) == SQLITE_ROW) theirs.push_back(static_cast<int32_t>(sqlite3_column_int64(q, 0)));
+      sqlite3_reset(q);
+      std::sort(theirs.begin(), theirs.end());
+      if (theirs != VekDB().FindInRegion(w.lat, w.lat + 1, w.lon, w.lon + 1)) ++diff;
+    }
+    return diff;
+  }();
+  state.counters["windows_differing"] = differing;
   for (auto _ : state) {
     const Window& w = Windows()[i++ % Windows().size()];
     sqlite3_bind_double(q, 1, w.lat);

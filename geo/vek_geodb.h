@@ -94,6 +94,7 @@ struct TIxLLRec {
   int32_t Entry = 0; ///< entry number - 1
 };
 static_assert(sizeof(TIxLLRec) == 8);
+/// A coordinate index in memory, sorted by Key.
 using TIxLLRecArray = std::vector<TIxLLRec>;
 
 /// A record of the ItemID index: identifier and 0-based entry.
@@ -102,6 +103,7 @@ struct TIxItemIDRec {
   int32_t Entry = 0;  ///< entry number - 1
 };
 static_assert(sizeof(TIxItemIDRec) == 8);
+/// The ItemID index in memory, sorted by ItemID.
 using TIxItemIDRecArray = std::vector<TIxItemIDRec>;
 
 /// The 120-byte summary record of one entry (the fillers are written as 0).
@@ -138,10 +140,13 @@ struct TgdbHeader {
 };
 static_assert(sizeof(TgdbHeader) == 260);
 
-/// Sizes of the records in the files.
+/// Bytes of a summary record in the summary file.
 inline constexpr int32_t GDB_DATA_SIZE = 120;
+/// Bytes of the header at the start of the detail file.
 inline constexpr int32_t GDB_HEADER_SIZE = 260;
+/// Bytes of the meta block in front of a BLOB's contents.
 inline constexpr int32_t GDB_METAINFO_SIZE = 1024;
+/// Bytes of an index record.
 inline constexpr int32_t GDB_IXREC_SIZE = 8;
 /// Chunk size of every BLOB copy.
 inline constexpr int32_t GDB_BLOB_CHUNK = 16384;
@@ -432,7 +437,8 @@ public:
   // Testing
 
   /// The file layer all I/O goes through; nullptr restores the operating system's files.
-  /// Used to inject faults; takes effect for the next operation.
+  /// Used to inject faults. Set it before opening a set: the summary and detail files stay
+  /// open through the layer they were opened with.
   void SetFileLayer(std::shared_ptr<TGeoDBFileLayer> Layer);
 
 private:

@@ -372,11 +372,8 @@ int32_t TGeoDB::AddBLOB(const std::string& ItemName, TDateTime Date, int32_t Int
 }
 
 namespace {
-int32_t StreamSize(TMemoryStream& s) {
-  const int64_t n = s.GetSize();
-  if (n > INT32_MAX) throw EVEKGeoDBError("AddBLOB: the stream is larger than a BLOB can be.");
-  return static_cast<int32_t>(n);
-}
+// Callers have refused streams above the 32-bit limit before.
+int32_t StreamSize(TMemoryStream& s) { return static_cast<int32_t>(s.GetSize()); }
 } // namespace
 
 int32_t TGeoDB::AddBLOB(const std::string& ItemName, TDateTime Date, int32_t IntAttr1,

@@ -17,13 +17,16 @@
 //    fragment operations) do not; the caller calls Changed() after a batch of edits.
 //
 // The class is implemented by topic: vek_cstruct.cpp holds the table itself (atoms, bonds,
-// fragments, formula, geometry).
+// fragments, formula, geometry); vek_cstruct_rings.cpp ring perception and structure analysis;
+// vek_cstruct_files.cpp the structure files; vek_cstruct_substruct.cpp the substructure search.
+#include <array>
 #include <cstdint>
 #include <string>
 
 #include "chem/vek_cform_formula.h"
 #include "platform/controls/classes.h"
 #include "platform/rtl/rangearray.h"
+#include "platform/rtl/shortstring.h"
 
 namespace vek {
 
@@ -73,6 +76,82 @@ enum TCTabDifference : uint16_t {
   ctdConnTo = 0x1000,    ///< a ConnTo slot of some atom
   ctdTypConn = 0x2000,   ///< a TypConn slot of some atom
 };
+
+// Rings and structure analysis (types)
+
+/// Most rings a ring list holds.
+inline constexpr int32_t MaxRings = 100;
+
+/// One ring: Size atoms in path order (the layout of a short string of atom numbers) and a
+/// spare byte that the ring search copies with the ring but never sets.
+struct RingType {
+  uint8_t Size = 0;                       ///< ring size n (0..63)
+  RangeArray<uint8_t, 1, MaxCTAtoms> At{}; ///< atom numbers 1..n in path order
+  uint8_t Spare = 0;                      ///< caller's byte, copied along, never set
+};
+static_assert(sizeof(RingType) == 65, "RingType: size byte, 63 atom bytes, spare byte");
+
+/// A list of rings numbered 1..NumRings.
+struct RingListType {
+  int32_t NumRings = 0;                      ///< rings in use (0..100)
+  RangeArray<RingType, 1, MaxRings> Ring{};  ///< the rings
+};
+static_assert(sizeof(RingListType) == 6504, "RingListType: count and 100 rings");
+
+/// Atom list: entry 0 the number of atoms listed, entries 1.. the atom numbers.
+using AtListType = RangeArray<int32_t, 0, MaxCTAtoms>;
+
+/// Kinds of functional fragment counted by TCTab::FragmentCount.
+enum FrgType : uint8_t {
+  NSglBnd, NCCSgl, NDblBnd, NCCDbl, NTrplBnd, NCCTrpl, NAroBnd, NBranch, XCnt, COOH, COO, NO2,
+  AnyCO, AroCl, AroBr, AnyOH, PhOH, NH2, NHR, NR2, NCON, CN, CONR2, CHO, COX, AnySO, OCH3, NO,
+  NNH2
+};
+
+/// Attribute bits set by TCTab::CalcAttributes.
+enum TAtomAttribute : uint8_t {
+  atChain = 0x01,      ///< in no ring
+  atOddRing = 0x02,    ///< in a ring of 2 to 4 or of more than 6 atoms
+  atRing5 = 0x04,      ///< in a five-membered ring
+  atRing6 = 0x08,      ///< in a six-membered ring
+  atBranch = 0x10,     ///< more than two connections
+  atRing = 0x20,       ///< ring atom
+  atChainEnd = 0x40,   ///< chain atom with one connection
+  atMultiRing = 0x80,  ///< in more than one ring of the ring set
+};
+
+/// True when some ring of Rings contains every atom of Ring (an equal ring included).
+bool RingInRingList(const RingType& Ring, const RingListType& Rings);
+/// Text of a fragment code: "C2O1C1C" for a carbon with a double-bonded oxygen and two carbons;
+/// "ERROR" for a negative code.
+std::string FragmentStr(int32_t Code);
+
+// Structure files (types)
+
+/// One numeric data item of an SD record.
+struct TPropEntry {
+  ShortString<15> PropName;  ///< item name (16 bytes); empty = free entry
+  double PropValue = 0.0;    ///< its value
+};
+/// The data items of an SD record: 20 entries of 24 bytes.
+struct TPropRec {
+  RangeArray<TPropEntry, 1, 20> Entry{}; ///< entries 1..20
+};
+static_assert(sizeof(TPropEntry) == 24 && sizeof(TPropRec) == 480, "TPropRec: 20 x 24 bytes");
+/// Number of data item names the SD reader recognises.
+inline constexpr int32_t NumSDPropNames = 20;
+/// The recognised data item names ("MELTP" ... "POLAR"), index 1..20.
+const char* SDPropName(int32_t i);
+
+class TTextFile;
+class TStream;
+
+// Substructure search (types)
+
+/// Match map of SearchSubStruc: entry i - 1 is 1 when atom i takes part in the match.
+using TSubStrucMap = std::array<uint8_t, MaxCTAtoms>;
+/// Comparison modes of a substructure search.
+enum SSSMode : uint8_t { smSkeleton, smAtoms, smBonds, smAtomAndBonds };
 
 /// Connection table of one chemical structure (a non-visual component).
 class TCTab : public TComponent {
@@ -241,6 +320,116 @@ public:
   /// through AtomEntries, so an atom beyond one table's count compares as a cleared record.
   uint16_t CompareWith(const TCTab& Other) const;
 
+  // Rings and structure analysis (atom numbers 1-based; the ring search uses AtFlag of all
+  // atoms as working marks and leaves them 0)
+
+  /// Number of independent rings: bonds - atoms + connected pieces (0 for an empty table).
+  int32_t RingsInMolecule() const;
+  /// All rings of the smallest size through atom StartAtom (none containing another) into
+  /// Rings; returns their number (0 for an atom in no ring or outside 1..NumAtoms).
+  int32_t FindShortestRings(uint16_t StartAtom, RingListType& Rings);
+  /// Smallest set of smallest rings into Rings; returns the number of rings. At most 100 rings
+  /// are kept; GetRingListFull tells whether more were found.
+  int32_t FindSSSR(RingListType& Rings);
+  /// True when the last FindShortestRings, FindSSSR or CalcAttributes found more rings than
+  /// a ring list holds (the list then holds the first 100).
+  bool GetRingListFull() const { return FRingListFull; }
+  /// Sets the TAtomAttribute bits of every atom from the ring set; returns its ring count.
+  int32_t CalcAttributes();
+  /// Code of the environment of atom a (element and sorted neighbour element/bond values);
+  /// SecondSphere receives the connections of the neighbours beyond a. -1 for an element
+  /// without index (or such a neighbour), -2 for more than four connections.
+  int32_t FragmentCode(int32_t a, int32_t& SecondSphere) const;
+  /// Number of fragments of a kind (hydrogens implicit).
+  int32_t FragmentCount(FrgType Kind) const;
+  /// True when some atom has no connection.
+  bool ContainsUnconnectedAtom() const;
+  /// First atom from a upwards with exactly one connection; 0 when none.
+  int32_t FindNextEndAtom(int32_t a) const;
+  /// Deletes chain atoms pass by pass until only rings and the chains joining them remain;
+  /// returns the atoms left (a single atom left counts as none). Changes the table.
+  int32_t StripfromChains();
+  /// True when this table has, element by element, at least as many atoms as Other.
+  bool SumForContained(const TCTab& Other) const;
+  /// Atoms passing the filters into List, ascending, their number in entry 0. ElemFilter > 0
+  /// keeps element ElemFilter, < 0 drops element -ElemFilter, 0 keeps all; ConnFilter alike
+  /// for NBonds. Template holds bond types (0 = empty entry): a candidate must have at least
+  /// as many bonds of each type as the template names (a multiset inclusion, order ignored).
+  void MatchAtomTemplate(int8_t ElemFilter, int8_t ConnFilter,
+                         const RangeArray<uint8_t, 1, MaxCTConn>& Template, AtListType& List) const;
+  /// Rotates x and y onto their principal axes (z set to 0 first); coordinates rounded to
+  /// integers. Nothing happens when the principal components cannot be computed. No event.
+  void RotateWithPCA();
+
+  // Structure files. Readers return true when the counts were acceptable, every atom could be
+  // added, every bond named two atoms of the table with a type 1..4 and no block was cut
+  // short; the table is filled as far as reading got in any case. Numbers in the column-based
+  // MDL formats use "." and an unconvertible field reads as 0. In the free-format blocks (SD
+  // atoms and bonds, CONTAB, CTABG) a token that is not a number raises EInOutError. Writers
+  // use "." as the decimal separator in every locale.
+
+  /// MDL connection table (counts line, atom block, bond block) from the file's position;
+  /// coordinates are rescaled into 0..32767 (the wider scale of 800 x 600 applies).
+  bool ReadFromMDLCTabFile(TTextFile& F);
+  /// As ReadFromMDLCTabFile, from a stream.
+  bool ReadFromMDLCTabStream(TStream& S);
+  /// MDL molfile: three header lines (the first is the name), then the connection table.
+  bool ReadFromMDLMolFile(TTextFile& F);
+  /// As ReadFromMDLMolFile, from a stream.
+  bool ReadFromMDLMolStream(TStream& S);
+  /// One record of an SD file up to and including "$$$$", with its CAS number and the
+  /// numeric data items named by SDPropName into Props. A record with an atom count outside
+  /// 1..63 returns false and leaves table and Props alone, but is still read to its "$$$$".
+  bool ReadFromMDLSDFile(TTextFile& F, TPropRec& Props);
+  /// The body of a CONTAB clear-text table (line count and atom count on the current line).
+  bool ReadConnTabBody(TTextFile& F);
+  /// Searches the "/CONTAB" marker and reads the body; false when no marker is found.
+  bool ReadFromClearTextFile(TTextFile& F);
+  /// Searches the "/CTABG" marker and reads that clear-text table; false without a marker.
+  bool ReadFromClearTextFileCTABG(TTextFile& F);
+  /// Writes the MDL connection table (V2000 counts, atom and bond lines, "M  END").
+  /// Coordinates are clamped to what the 10-character fields hold, charges to -3..+3, mass
+  /// differences to -9..99.
+  void WriteToMDLCTabFile(TTextFile& F) const;
+  /// As WriteToMDLCTabFile, to a stream.
+  void WriteToMDLCTabStream(TStream& S) const;
+  /// Writes a molfile: line 1 Header (StrucName when Header is empty; line breaks become
+  /// blanks, cut to 80 characters; Header receives the text written), line 2 the MDL program
+  /// line with ProgName (8 characters), the date, "2D"/"3D" and RegNo (0..999999, else
+  /// blank), line 3 Comment (cleaned like the header), then the connection table.
+  void WriteToMDLMolFile(TTextFile& F, ShortString<255>& Header, const std::string& ProgName,
+                         int32_t RegNo, const std::string& Comment) const;
+  /// As WriteToMDLMolFile, to a stream.
+  void WriteToMDLMolStream(TStream& S, ShortString<255>& Header, const std::string& ProgName,
+                           int32_t RegNo, const std::string& Comment) const;
+  /// Writes the CONTAB clear text: "/CONTAB L N", one name line, two lines per atom.
+  void WriteToClearTextFile(TTextFile& F) const;
+  /// Writes a topological input record, one per structure:
+  ///   line 1: "MOLCONNX" Id NumAtoms NumBonds, then the name (line breaks as blanks);
+  ///   one line per atom: atom number, element symbol ("*" for none), charge, implicit plus
+  ///   explicit hydrogens (NrHAtoms), connection count, then partner and bond type pairs;
+  ///   a closing line "END".
+  /// Fields are separated by one blank; bonds are listed from both ends.
+  void WriteToMolConnXFile(int32_t Id, TTextFile& F) const;
+
+  // Substructure search
+
+  /// Searches Query in this structure (compute CalcAttributes on both first: the query's
+  /// attribute bits, chain-end bit excepted, must be present on the structure atom). Map
+  /// marks the atoms of this structure that take part in the match. CompareBonds makes the
+  /// bond types part of the match; a charged query atom only matches an atom of that charge.
+  /// A structure atom is not used twice on one search path. True when a match was found.
+  bool SearchSubStruc(const TCTab& Query, TSubStrucMap& Map, bool CompareBonds);
+  /// Tracing: each matching step appends to "substrct.txt" in GetSubStrucTraceDir (off by
+  /// default; a failed write is ignored).
+  void SetSubStrucTrace(bool Value) { FTrace = Value; }
+  /// True when the search writes its trace file.
+  bool GetSubStrucTrace() const { return FTrace; }
+  /// Directory of the trace file ("" = the current directory).
+  void SetSubStrucTraceDir(const std::string& Dir) { FTraceDir = Dir; }
+  /// Directory of the trace file.
+  const std::string& GetSubStrucTraceDir() const { return FTraceDir; }
+
 private:
   bool ValidAtom(int32_t a) const { return a >= 1 && a <= FNumAtoms; }
   // The partner in slot s of atom a, 0 for a free slot (partners are 1..63 by construction).
@@ -256,6 +445,12 @@ private:
   int32_t FCASNr = 0;
   CoordUnitType FCoordUnit = cuUnknown;
   RangeArray<CTElem, 1, MaxCTAtoms> FAtoms{};
+  // Ring search, files and substructure search state (vek_cstruct_rings.cpp and friends)
+  bool FRingListFull = false;
+  bool FTrace = false;
+  std::string FTraceDir;
+  friend struct TCTabFileAccess;
+  friend struct TSubStrucSearch;
 };
 
 } // namespace vek

@@ -1,5 +1,5 @@
 // The tag reader: one small state machine over a character source, used with two sources
-// (a text file, which cannot give characters back, and a stream, which can).
+// (a text file and a stream); both can give the last character back.
 #include <algorithm>
 #include <vector>
 
@@ -20,13 +20,12 @@ inline bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 class TextFileSource {
 public:
   explicit TextFileSource(TTextFile& f) : F(f) {}
-  static constexpr bool kCanUnget = false;
   bool Get(char& c) {
     if (F.Eof()) return false;
     F.Read(c);
     return true;
   }
-  void Unget() {}
+  void Unget() { F.UnreadChar(); }
   // Skips bytes <= ' '; false at the end of input.
   bool SkipBlanks() { return !F.SeekEof(); }
 
@@ -50,7 +49,6 @@ public:
   }
   StreamSource(const StreamSource&) = delete;
   StreamSource& operator=(const StreamSource&) = delete;
-  static constexpr bool kCanUnget = true;
   bool Get(char& c) {
     if (Pos == Len) {
       if (AtEnd) return false;
@@ -91,32 +89,19 @@ int32_t ReadNext(Source& src, int32_t count, Match match, std::string& Attribute
   Content.clear();
   if (count <= 0) return -1;
   const int32_t last = count - 1;
-  // True when the "<" of the coming tag has already been consumed (text files only).
-  bool ltConsumed = !Source::kCanUnget;
   for (;;) {
     // 1. Find the start of a tag.
     if (!src.SkipBlanks()) return last;
     char c = 0;
     if (!src.Get(c)) return last;
-    bool haveFirst = false; // c is already the first character of the name
-    if (c == '<') {
-      // at the "<"
-    } else if (ltConsumed) {
-      haveFirst = true;
-    } else {
-      while (c != '<')
-        if (!src.Get(c)) return last;
-    }
-    ltConsumed = false;
+    while (c != '<')
+      if (!src.Get(c)) return last;
     // 2. The name.
     std::string name;
     bool nameOk = true;
     char term = 0;
     for (;;) {
-      if (haveFirst)
-        haveFirst = false;
-      else if (!src.Get(c))
-        return last;
+      if (!src.Get(c)) return last;
       if (IsBlank(c) || c == '>' || c == '<' || (c == '/' && !name.empty())) {
         term = c;
         break;
@@ -134,12 +119,10 @@ int32_t ReadNext(Source& src, int32_t count, Match match, std::string& Attribute
         if (c == '>' && dashes >= 2) break;
         dashes = (c == '-') ? dashes + 1 : 0;
       }
-      ltConsumed = false;
       continue;
     }
     if (term == '<') { // "<name<": no tag here; the new "<" starts the next one
       src.Unget();
-      ltConsumed = !Source::kCanUnget; // a text file has consumed it
       continue;
     }
     // 3. The attributes, up to a ">" outside double quotes.
@@ -162,7 +145,6 @@ int32_t ReadNext(Source& src, int32_t count, Match match, std::string& Attribute
       if (!src.Get(c)) break;
       if (c == '<') {
         src.Unget();
-        ltConsumed = !Source::kCanUnget;
         break;
       }
       if (c == '\r') continue;

@@ -20,11 +20,8 @@
 // The reader never reads past its input. Attributes and Content keep at most 1 MiB each (the
 // rest is read and dropped); a longer tag name cannot match.
 //
-// Stream form: the stream is left just before the "<" that ends the content, so stream reads
-// may be mixed with ReadLnStream. Text-file form: a text file cannot give a character back, so
-// the "<" that ends a content is consumed and the next call continues with that tag; text
-// other than blanks and line ends before the first tag of a call therefore counts as a tag
-// name there (the readers call it right after a header line, where only blanks can stand).
+// Both forms leave their source just before the "<" that ends the content, so line reads
+// (ReadLnStream, TTextFile::ReadLn) may be mixed with tag reads.
 #include <cstdint>
 #include <span>
 #include <string>

@@ -27,7 +27,7 @@ TTextFile::~TTextFile() { CloseQuietly(); }
 TTextFile::TTextFile(TTextFile&& other) noexcept
     : Name(std::move(other.Name)), LineBreak(std::move(other.LineBreak)), Handle(other.Handle),
       Mode(other.Mode), Buffer(std::move(other.Buffer)), BufPos(other.BufPos), BufLen(other.BufLen),
-      AtEnd(other.AtEnd) {
+      AtEnd(other.AtEnd), UnreadPos(other.UnreadPos) {
   other.Handle = nullptr;
   other.Mode = kClosed;
 }
@@ -43,6 +43,7 @@ TTextFile& TTextFile::operator=(TTextFile&& other) noexcept {
     BufPos = other.BufPos;
     BufLen = other.BufLen;
     AtEnd = other.AtEnd;
+    UnreadPos = other.UnreadPos;
     other.Handle = nullptr;
     other.Mode = kClosed;
   }
@@ -68,6 +69,7 @@ void TTextFile::Open(const char* how, OpenMode mode, const char* what) {
   Handle = f;
   Mode = mode;
   BufPos = BufLen = 0;
+  UnreadPos = 0;
   AtEnd = false;
   if (mode == kInput && Buffer.size() != kBufferSize) Buffer.assign(kBufferSize, 0);
 }
@@ -81,6 +83,7 @@ void TTextFile::CloseQuietly() noexcept {
   Handle = nullptr;
   Mode = kClosed;
   BufPos = BufLen = 0;
+  UnreadPos = 0;
 }
 
 void TTextFile::Close() {
@@ -90,6 +93,7 @@ void TTextFile::Close() {
   Handle = nullptr;
   Mode = kClosed;
   BufPos = BufLen = 0;
+  UnreadPos = 0;
   if (rc != 0 && output) throw EInOutError("Cannot write file \"" + Name + "\": " + std::strerror(errno));
 }
 
@@ -103,6 +107,7 @@ void TTextFile::RequireOutput() {
 bool TTextFile::Fill() {
   if (AtEnd) return false;
   BufPos = 0;
+  UnreadPos = 0;
   BufLen = std::fread(Buffer.data(), 1, Buffer.size(), Handle);
   if (BufLen == 0) {
     if (std::ferror(Handle)) throw EInOutError("Cannot read file \"" + Name + "\": " + std::strerror(errno));
@@ -236,6 +241,16 @@ void TTextFile::Read(char& c) {
   if (v < 0) IoError("Read past end of file");
   c = static_cast<char>(v);
   ++BufPos;
+  UnreadPos = BufPos;
+}
+
+bool TTextFile::UnreadChar() {
+  // Read(char&) leaves the byte in the buffer (a refill happens only before a read), so
+  // stepping back is exact.
+  if (UnreadPos == 0 || BufPos != UnreadPos) return false;
+  --BufPos;
+  UnreadPos = 0;
+  return true;
 }
 
 void TTextFile::Write(std::string_view text) {

@@ -87,6 +87,9 @@ public:
   void Read(std::string& text);
   /// The next character (a line end is read as its bytes); EInOutError at the end of file.
   void Read(char& c);
+  /// Gives the character just read by Read(char&) back, so the next read returns it again.
+  /// Only the last character can be given back; false when there is none to give back.
+  bool UnreadChar();
   /// Several free-format values in turn: Read(a, b, c).
   template <class A, class B, class... R>
   void Read(A& a, B& b, R&... rest) { Read(a); Read(b, rest...); }
@@ -152,6 +155,7 @@ private:
   std::size_t BufPos = 0;
   std::size_t BufLen = 0;
   bool AtEnd = false;
+  std::size_t UnreadPos = 0;   // BufPos right after the last Read(char&), 0 when none can be given back
 };
 
 } // namespace vek

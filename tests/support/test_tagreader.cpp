@@ -118,15 +118,31 @@ TEST(TagReader, StreamStopsJustBeforeTheNextTag) {
   EXPECT_EQ(ReadNextTagInStream(s, kTags, a, c), 3);
 }
 
+TEST(TagReader, TextFileStopsJustBeforeTheNextTagToo) {
+  const std::string name = testing::TempDir() + "vek_support_tags_pos.xml";
+  std::ofstream(name, std::ios::binary) << "<resolution>5</resolution>\n<corners>";
+  TTextFile f(name);
+  f.Reset();
+  std::string a, c;
+  ASSERT_EQ(ReadNextTagInTextFile(f, kTags, a, c), 4);
+  std::string line;
+  f.ReadLn(line);
+  EXPECT_EQ(line, "</resolution>"); // the "<" that ended the content was given back
+  EXPECT_EQ(ReadNextTagInTextFile(f, kTags, a, c), 3);
+  f.Close();
+  std::remove(name.c_str());
+}
+
 TEST(TagReader, OddInputIsReadSafely) {
   // A stray "<" inside content, a tag name cut by "<", a very long name, and text before the
   // first tag of a stream.
   const std::string text = "junk <<corners>a<b</corners>" + std::string(200, 'x') + "<" + std::string(100, 'n') +
                            ">z<symbol/>";
-  const std::vector<Tag> got = AllFromStream(text);
-  ASSERT_EQ(got.size(), 2u);
-  EXPECT_EQ(got[0], (Tag{"corners", "", "a"}));
-  EXPECT_EQ(got[1], (Tag{"symbol", "", ""}));
+  for (const auto& got : {AllFromStream(text), AllFromTextFile(text)}) {
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0], (Tag{"corners", "", "a"}));
+    EXPECT_EQ(got[1], (Tag{"symbol", "", ""}));
+  }
   // Content larger than the cap is cut, and reading still goes on behind it.
   const std::string huge = "<corners>" + std::string((1 << 20) + 10, 'y') + "<symbol>";
   const std::vector<Tag> big = AllFromStream(huge);

@@ -379,6 +379,20 @@ bool LoadCalDataFromXML(TStream& Stream, const std::string& ID, TGeoMapCalibrati
   return ReadIntoCalibration(src, ID, Calib, OnMapImage, Report);
 }
 
+bool SetCalDatName(const std::string& FileName, std::string& CalDatName, TGeoMapCalibration& Calib,
+                   const TMapImageLoader& OnMapImage, const std::function<void()>& OnNoFile) {
+  bool loaded = false;
+  if (FileExists(FileName)) {
+    CalDatName = FileName;
+    loaded = LoadCalDataFromXML(FileName, "", Calib, OnMapImage);
+  } else {
+    if (OnNoFile) OnNoFile();
+    Calib.SetMapSize(0, 0);
+  }
+  if (Calib.OnRepaint) Calib.OnRepaint();
+  return loaded;
+}
+
 bool ParseCalibData(const std::string& FileName, const std::string& ID, TCalibData& CalibData,
                     TCalibModel& Model, TCalReadReport* Report) {
   TTextFile f(FileName);

@@ -137,6 +137,14 @@ bool LoadCalDataFromXML(const std::string& FileName, const std::string& ID,
 bool LoadCalDataFromXML(TStream& Stream, const std::string& ID, TGeoMapCalibration& Calib,
                         const TMapImageLoader& OnMapImage = {}, TCalReadReport* Report = nullptr);
 
+/// The control's SetCalDatName: when FileName exists, stores it in CalDatName and loads its
+/// first document (LoadCalDataFromXML with an empty id) and returns that result; otherwise
+/// calls OnNoFile (where the control empties its map image name), sets the map size to 0 × 0
+/// and returns false. Both branches end with Calib's OnRepaint.
+bool SetCalDatName(const std::string& FileName, std::string& CalDatName, TGeoMapCalibration& Calib,
+                   const TMapImageLoader& OnMapImage = {},
+                   const std::function<void()>& OnNoFile = {});
+
 // ---------------------------------------------------------------------------------------------
 // Reading into a bare record (no control: the atlas learns about its maps this way)
 

@@ -201,6 +201,27 @@ TEST(CalFileRead, ControlReaderDropsShortLinesAndKeepsStateOnMiss) {
   EXPECT_EQ(c.GetCalibData().NumCalQuads, 1);
 }
 
+TEST(CalFileRead, SetCalDatNameLoadsTheFirstDocumentOrForgetsTheImage) {
+  const std::string path = TempFile("caldat.xml");
+  WriteText(path, kTwoDocs);
+  TGeoMapCalibration c;
+  int repaints = 0, noFile = 0;
+  c.OnRepaint = [&] { ++repaints; };
+  std::string name;
+  EXPECT_TRUE(SetCalDatName(path, name, c, {}, [&] { ++noFile; }));
+  EXPECT_EQ(name, path);
+  EXPECT_EQ(c.GetCalibData().Caption, "First Map");
+  EXPECT_GE(repaints, 1);
+  c.SetMapSize(10, 10);
+  repaints = 0;
+  EXPECT_FALSE(SetCalDatName(TempFile("absent.xml"), name, c, {}, [&] { ++noFile; }));
+  EXPECT_EQ(name, path);  // kept
+  EXPECT_EQ(noFile, 1);
+  EXPECT_EQ(c.GetMapWidth(), 0);
+  EXPECT_EQ(c.GetMapHeight(), 0);
+  EXPECT_EQ(repaints, 1);
+}
+
 struct ErrorCase {
   const char* Body;
   const char* Message;

@@ -103,6 +103,17 @@ TEST(LandMarkList, ShortFormsTakeTheTemplateAndLongFormEveryArgument) {
   EXPECT_EQ(c.Length, 30);
 }
 
+TEST(LandMarkList, EventGetsTheSenderAndIdentifiersHoldFifteenCharacters) {
+  TGeoMapLandMarks L;
+  TObject owner;
+  TObject* seen = nullptr;
+  L.EventSender = &owner;
+  L.OnLandMarkAction = [&](TObject* sender, bool&, TLandMarkAction, const TLandMark&) { seen = sender; };
+  L.AddLandMark(1, 2, 3, std::string("Llanfairpwllgwyngyll"), 0);
+  EXPECT_EQ(seen, &owner);
+  EXPECT_EQ(L.GetLandMarkData(1).Identifier, "Llanfairpwllgwy");
+}
+
 TEST(LandMarkList, VetoedAddChangesNothingAndDoesNotRepaint) {
   Fixture f;
   f.Veto = [](TLandMarkAction a, const TLandMark& d) { return a == lmaAdd && d.Latitude < 0; };

@@ -7,6 +7,7 @@
 
 #include "geo/vek_geomap_landmarks.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/textfile.h"
 
 namespace vek {
 namespace {
@@ -194,6 +195,25 @@ TEST(SymbolFile, ReaderRules) {
   EXPECT_FALSE(r.LoadFromFile(path, "third"));
   EXPECT_EQ(r.GetNumEntries(), 1);  // unchanged
   EXPECT_FALSE(r.LoadFromFile(TempFile("missing.xml"), ""));
+}
+
+// The open-file form reads from the current line on: a document before it is not seen.
+TEST(SymbolFile, ReadsFromAnOpenFileFromItsPosition) {
+  const std::string path = TempFile("open.xml");
+  WriteText(path,
+            "<lmsymbols sig=\"VEKRAruvu\" id=\"a\">\n<symbol size=\"1\" />\n</lmsymbols>\n"
+            "<lmsymbols sig=\"VEKRAruvu\" id=\"b\">\n<symbol size=\"2\" />\n</lmsymbols>\n"
+            "trailing text\n");
+  TTextFile f(path);
+  f.Reset();
+  std::string line;
+  f.ReadLn(line);
+  TSymbolRepository r(nullptr);
+  ASSERT_TRUE(r.ReadFromOpenXMLFile(f, ""));
+  ASSERT_EQ(r.GetNumEntries(), 1);
+  EXPECT_EQ(r.GetValues(1).Size, 2);
+  EXPECT_FALSE(r.ReadFromOpenXMLFile(f, ""));  // nothing after the second document
+  EXPECT_EQ(r.GetNumEntries(), 1);
 }
 
 TEST(SymbolFile, ManyEntriesGrowTheRoom) {

@@ -13,8 +13,13 @@ from collections import defaultdict
 def main(paths):
     times = defaultdict(dict)
     for path in paths:
-        with open(path) as f:
-            data = json.load(f)
+        try:
+            with open(path) as f:
+                data = json.load(f)
+        except (OSError, ValueError) as e:
+            # A program that crashed mid-run leaves a partial file: report it, keep the rest.
+            print(f"(skipping {path}: {e})", file=sys.stderr)
+            continue
         for b in data.get("benchmarks", []):
             name = b.get("run_name", b["name"])
             if b.get("run_type") == "aggregate" and b.get("aggregate_name") not in ("min", "mean"):

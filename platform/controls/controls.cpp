@@ -18,6 +18,8 @@ namespace vek {
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner), font_(std::make_unique<TFont>()) {
   font_->OnChange = [this](TGraphicsObject*) {
     if (!fontFromParent_) parentFont_ = false;
+    // The canvas measures and draws with the control's font unless Paint sets another.
+    if (canvas_ && !inPaint_) canvas_->SetFont(*font_);
     FontChanged();
     if (auto* wc = dynamic_cast<TWinControl*>(this)) {
       TMessage m{CM_PARENTFONTCHANGED, 0, 0, 0};
@@ -310,7 +312,11 @@ void TControl::Update() {
 }
 
 void TControl::PrepareCanvas(const TRect* Clip) {
-  if (!canvas_) canvas_ = std::make_unique<TCanvas>();
+  if (!canvas_) {
+    canvas_ = std::make_unique<TCanvas>();
+    canvas_->SetFont(*font_);
+    canvas_->GetBrush().SetColor(color_);
+  }
   TForm* f = GetParentForm();
   if (!f) {
     canvas_->SetTarget(nullptr);

@@ -32,6 +32,7 @@ void THeadlessHost::Reset() {
   timersAvailable_ = true;
   beeps_ = 0;
   idle_ = 0;
+  idleLimit_ = 1000000;
   clipText_.clear();
   Application->ResetState();
   Screen->SetCursor(crDefault);
@@ -57,7 +58,7 @@ bool THeadlessHost::PumpEvents(bool Wait, uint64_t TimeoutMs) {
                               "scripted nothing (use THeadlessHost::Later, AnswerModal or AnswerMenu)");
     return false;
   }
-  if (Application->PendingMessages() == 0 && ++idle_ > 20000000)
+  if (Application->PendingMessages() == 0 && ++idle_ > idleLimit_)
     throw EInvalidOperation("headless host: a loop keeps asking for messages that never come; "
                             "script the input it waits for with THeadlessHost::Later");
   return false;

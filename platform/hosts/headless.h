@@ -102,6 +102,9 @@ public:
   /// Moves the clock on by Ms, firing every timer at its due time in order and handling the
   /// messages in between.
   void AdvanceClock(uint64_t Ms);
+  /// How many idle turns a loop that polls for messages may take before the host decides it
+  /// waits for input nobody will send and raises EInvalidOperation (1000000 by default).
+  void SetIdleLimit(uint64_t Turns) { idleLimit_ = Turns; }
   /// Makes SetTimer fail (false) or work again (true), to test "no timer available".
   void SetTimersAvailable(bool Value) { timersAvailable_ = Value; }
 
@@ -164,6 +167,7 @@ private:
   TComponentRef<TPopupMenu> lastPopup_;
   TPoint lastPopupPoint_{};
   uint64_t idle_ = 0;
+  uint64_t idleLimit_ = 1000000;
 };
 
 /// Makes the headless host the application's host (when it is not already) and returns it

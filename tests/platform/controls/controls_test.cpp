@@ -414,3 +414,12 @@ TEST_F(ControlsTest, CoordinatesGoThroughTheFormsFrame) {
   b->SetLeft(45);  // half outside the panel: cut to it
   EXPECT_EQ(b->VisibleRectInForm(), Rect(55, 26, 60, 36));
 }
+
+TEST_F(ControlsTest, CanvasMeasuresWithTheControlFontAlsoOffAForm) {
+  Box loose(nullptr);
+  loose.GetFont().SetSize(20);
+  TCanvas ref;
+  ref.SetFont(loose.GetFont());
+  EXPECT_EQ(loose.GetCanvas().TextHeight("gM"), ref.TextHeight("gM"));
+  EXPECT_GT(loose.GetCanvas().TextHeight("gM"), TCanvas().TextHeight("gM"));
+}

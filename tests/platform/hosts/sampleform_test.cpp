@@ -240,3 +240,37 @@ TEST_F(SampleFormTest, HintShowsAfterThePauseOverAControl) {
   EXPECT_EQ(Application->GetHintText(), "");
   Track();
 }
+
+TEST(HeadlessHost, LoopWaitingForInputRunsScriptedInputOrFailsInsteadOfHanging) {
+  THeadlessHost& host = Headless();
+  TTestForm f(100, 100);
+  int clicks = 0;
+  f->OnClick = [&](TObject*) { ++clicks; };
+  // A loop that polls until the user clicked, as a modal rubber-band box does.
+  auto waitForClick = [&] {
+    while (clicks == 0) Application->ProcessMessages();
+  };
+  host.Later([&] { host.Click(50, 50); });
+  waitForClick();
+  EXPECT_EQ(clicks, 1);
+  clicks = 0;
+  host.SetIdleLimit(1000);
+  EXPECT_THROW(waitForClick(), EInvalidOperation);
+  // A waiting loop (HandleMessage) with no timer and nothing scripted fails the same way.
+  EXPECT_THROW(
+      {
+        for (;;) Application->HandleMessage();
+      },
+      EInvalidOperation);
+}
+
+TEST(HeadlessHost, ColourDialogWithoutAnswerFailsClearly) {
+  Headless();
+  TColorDialog dlg(nullptr);
+  try {
+    dlg.Execute();
+    FAIL() << "no error";
+  } catch (const EInvalidOperation& e) {
+    EXPECT_NE(std::string(e.what()).find("AnswerColor"), std::string::npos) << e.what();
+  }
+}

@@ -330,6 +330,7 @@ bool ReadIntoCalibration(Source& Src, const std::string& ID, TGeoMapCalibration&
   Calib.CalcBiquadraticCalibration();
   Calib.CalcConicCalibration();
   Calib.CalcMillerCylCalibration();
+  if (Calib.OnRepaint) Calib.OnRepaint();
   return true;
 }
 

@@ -89,7 +89,9 @@ using TEmptyMapDrawProc = std::function<void(TObject* Sender, TCanvas& Canvas, d
 
 /// Writes one geomap document of CalibData and Model into a file open for writing; the XML
 /// declaration first when WriteHeader is true. Corners and calibration points with 5 decimals,
-/// the resolution with 3, graticule line values in the shortest general form (15 digits).
+/// the resolution with 3, graticule line values in the shortest general form (15 digits); all
+/// with a point as decimal separator (the platform keeps no process-wide locale; the readers
+/// accept a comma as well).
 void WriteRawCalDataToOpenXMLFile(TTextFile& F, bool WriteHeader, const std::string& ID,
                                   const TCalibData& CalibData, TCalibModel Model);
 /// The same lines, each ended by a line break, written to a stream at its position, always
@@ -121,7 +123,8 @@ std::string ResolveMapImageName(const std::string& Name);
 /// resolution, graticule lines (dropping those of fewer than 3 points) and calibration points,
 /// rebuilds the fit table, calls OnMapImage with a non-empty map name (passed through
 /// ResolveMapImageName, while the record keeps the lower-case name), and fits the three
-/// point-based models. Corners and Resolution keep the values read. False (nothing changed)
+/// point-based models, then calls Calib's OnRepaint. Corners and Resolution keep the values
+/// read. False (nothing changed)
 /// when no such document follows. EVEKGeoMapError (instance message) for a graticule line type
 /// other than "meridian"/"parallel" and for a count that differs from the items present; the
 /// data read so far stays.

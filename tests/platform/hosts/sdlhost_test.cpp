@@ -152,3 +152,39 @@ TEST_F(SdlHostTest, ModalFormEndsWhenItsButtonIsClickedInItsWindow) {
   SDL_RemoveTimer(timer);
   EXPECT_EQ(host->WindowOf(form), nullptr);  // the window went with the modal state
 }
+
+TEST_F(SdlHostTest, PopupMenuOpensAsAWindowOfItsOwnAndTakesKeys) {
+  form = new TSampleForm(Application);
+  form->Show();
+  Settle();
+  // Keys typed while the menu window runs: Down twice (Clear is disabled without strokes,
+  // the second lands on Copy) and Enter. They go to the active window, the menu.
+  static SDL_Event keys[3];
+  const SDL_Keycode codes[3] = {SDLK_DOWN, SDLK_DOWN, SDLK_RETURN};
+  for (int i = 0; i < 3; ++i) {
+    keys[i] = SDL_Event{};
+    keys[i].type = SDL_KEYDOWN;
+    keys[i].key.keysym.sym = codes[i];
+  }
+  SDL_TimerID timer = SDL_AddTimer(
+      300,
+      [](Uint32, void*) -> Uint32 {
+        for (auto& k : keys) SDL_PushEvent(&k);
+        return 0;
+      },
+      nullptr);
+  TPoint p = form->Pad->OriginInForm();
+  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.windowID = host->WindowIdOf(form);
+    e.button.button = SDL_BUTTON_RIGHT;
+    e.button.x = p.X + 40;
+    e.button.y = p.Y + 40;
+    SDL_PushEvent(&e);
+  }
+  Settle();
+  SDL_RemoveTimer(timer);
+  EXPECT_EQ(form->StatusPanel->GetCaption(), "Picture copied");
+  EXPECT_TRUE(Clipboard()->HasFormat(CF_BITMAP));
+}

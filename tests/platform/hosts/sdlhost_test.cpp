@@ -10,6 +10,7 @@
 
 #include "platform/controls/application.h"
 #include "platform/controls/clipbrd.h"
+#include "platform/controls/resources.h"
 #include "platform/hosts/headless.h"
 #include "platform/hosts/sampleform.h"
 #include "platform/hosts/sdlhost.h"
@@ -187,4 +188,27 @@ TEST_F(SdlHostTest, PopupMenuOpensAsAWindowOfItsOwnAndTakesKeys) {
   SDL_RemoveTimer(timer);
   EXPECT_EQ(form->StatusPanel->GetCaption(), "Picture copied");
   EXPECT_TRUE(Clipboard()->HasFormat(CF_BITMAP));
+}
+
+TEST_F(SdlHostTest, RegisteredCursorPicturesBecomeSdlCursors) {
+  form = new TSampleForm(Application);
+  form->Show();
+  Settle();
+  RegisterCursorResource("SDLTESTCURSOR", [] {
+    TCursorImage c;
+    c.Width = c.Height = 8;
+    c.HotX = c.HotY = 4;
+    c.Pixels.assign(64, 0xFF000000u);
+    return c;
+  });
+  constexpr TCursor crTestCursor = 9;
+  Screen->SetCursors(crTestCursor, LoadCursor(HInstance, "SDLTESTCURSOR"));
+  Screen->SetCursor(crIBeam);
+  SDL_Cursor* ibeam = SDL_GetCursor();
+  Screen->SetCursor(crTestCursor);
+  SDL_Cursor* custom = SDL_GetCursor();
+  EXPECT_NE(custom, nullptr);
+  EXPECT_NE(custom, ibeam);
+  Screen->SetCursor(crDefault);
+  Screen->SetCursors(crTestCursor, nullptr);
 }

@@ -146,14 +146,23 @@ void TSdlHost::Present(TForm* Form, Window& W) {
   SDL_Surface* target = SDL_GetWindowSurface(W.Sdl);
   if (!target) return;
   TBitmap& src = Form->GetSurface();
-  int w = std::min(src.GetWidth(), target->w), h = std::min(src.GetHeight(), target->h);
-  if (w <= 0 || h <= 0) return;
+  if (src.GetWidth() <= 0 || src.GetHeight() <= 0) return;
   // Our pixels are 0x00RRGGBB words: exactly SDL's RGB888 layout.
   SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(src.ScanLine(0), src.GetWidth(), src.GetHeight(), 32,
                                                          src.GetWidth() * 4, SDL_PIXELFORMAT_RGB888);
   if (!view) return;
-  SDL_Rect r{0, 0, w, h};
-  SDL_BlitSurface(view, &r, target, &r);
+  int pw = 0, ph = 0;
+  SDL_GetWindowSize(W.Sdl, &pw, &ph);
+  if (target->w != pw || target->h != ph) {
+    // A scaled display gives a framebuffer of another size than the window's points, which
+    // are our pixels (mouse positions come in points): stretch the picture over it.
+    SDL_Rect from{0, 0, std::min(src.GetWidth(), pw), std::min(src.GetHeight(), ph)};
+    SDL_Rect to{0, 0, from.w * target->w / std::max(pw, 1), from.h * target->h / std::max(ph, 1)};
+    SDL_BlitScaled(view, &from, target, &to);
+  } else {
+    SDL_Rect r{0, 0, std::min(src.GetWidth(), target->w), std::min(src.GetHeight(), target->h)};
+    SDL_BlitSurface(view, &r, target, &r);
+  }
   SDL_FreeSurface(view);
   SDL_UpdateWindowSurface(W.Sdl);
 }

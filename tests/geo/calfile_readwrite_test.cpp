@@ -374,3 +374,31 @@ TEST(CalFileRead, DamagedInputNeverCrashes) {
 
 }  // namespace
 }  // namespace vek
+
+namespace vek {
+namespace {
+
+// The fixtures in tests/data/geomap: a parabolic and a point-based document in one file.
+TEST(CalFileRead, ShippedFixtureCalibratesBothWays) {
+  const std::string path = std::string(VEK_TEST_DATA) + "/geomap/calib_two.xml";
+  TGeoMapCalibration grid;
+  ASSERT_TRUE(LoadCalDataFromXML(path, "grid", grid, [&](const std::string&) { grid.SetMapSize(600, 400); }));
+  EXPECT_EQ(grid.GetCalibModel(), cmParabolicIp);
+  EXPECT_EQ(grid.GetCalibData().NumGratLines, 4);
+  EXPECT_EQ(grid.GetGratFitTable().GetNrOfRows(), 4);  // 2 parallels and 2 meridians fitted
+  bool valid = false;
+  EXPECT_NEAR(grid.CalcLatitude(300, 118, valid), 47.0, 0.01);
+  EXPECT_TRUE(valid);
+  EXPECT_NEAR(grid.CalcLongitude(50, 200, valid), 6.0, 0.01);
+
+  TCalibData d;
+  TCalibModel m;
+  ASSERT_TRUE(ParseCalibData(path, "points", d, m));
+  EXPECT_EQ(m, cmMillerCylindrical);
+  EXPECT_EQ(d.Caption, "Swiss points");
+  EXPECT_EQ(d.NumCalQuads, 4);
+  EXPECT_EQ(d.CalQuads[4].Latitude, 45.9763);
+}
+
+}  // namespace
+}  // namespace vek

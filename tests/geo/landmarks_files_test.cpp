@@ -181,3 +181,28 @@ TEST(LandMarkFile, ReadsFromAStream) {
 
 }  // namespace
 }  // namespace vek
+
+namespace vek {
+namespace {
+
+TEST(LandMarkFile, ShippedFixture) {
+  const std::string path = std::string(VEK_TEST_DATA) + "/geomap/landmarks.xml";
+  TGeoMapLandMarks r;
+  ASSERT_TRUE(r.LoadLandMarks(path, "alps"));
+  ASSERT_EQ(r.GetNumLandMarks(), 4);
+  EXPECT_DOUBLE_EQ(r.GetLandMarkData(4).Latitude, 45.9763);  // written with a decimal comma
+  EXPECT_EQ(r.GetLandMarkData(4).Element, lmTriangle);
+  EXPECT_EQ(r.GetLandMarkData(3).ColorBG, 0x0000FFFFu);
+  ASSERT_TRUE(r.LoadLandMarks(path, "empty"));
+  EXPECT_EQ(r.GetNumLandMarks(), 0);
+
+  TSymbolRepository s(nullptr);
+  ASSERT_TRUE(s.LoadFromFile(std::string(VEK_TEST_DATA) + "/geomap/symbols.xml", "towns"));
+  ASSERT_EQ(s.GetNumEntries(), 4);
+  EXPECT_EQ(s.GetValues(2).Name, "Town & village");
+  EXPECT_EQ(s.GetValues(4).Element, lmCross);  // "User-Defined" reads as a cross
+  EXPECT_EQ(s.GetValues(3).Direction, 225);
+}
+
+}  // namespace
+}  // namespace vek

@@ -1,0 +1,764 @@
+// Connection table: structure files. MDL connection tables and molfiles (text file or stream),
+// SD records with their data items, the CONTAB and CTABG clear-text tables, and the writers.
+//
+// Index of this file:
+//   [SECTION] Line sources and sinks
+//   [SECTION] Fields and numbers
+//   [SECTION] MDL connection table and molfile
+//   [SECTION] SD records
+//   [SECTION] Clear-text tables
+//   [SECTION] Writers
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "chem/vek_cdata.h"
+#include "chem/vek_cstruct.h"
+#include "platform/rtl/datetime.h"
+#include "platform/rtl/numbers.h"
+#include "platform/rtl/numtext.h"
+#include "platform/rtl/stream.h"
+#include "platform/rtl/textfile.h"
+#include "support/vek_text.h"
+
+namespace vek {
+
+namespace {
+
+const char* const kPropNames[NumSDPropNames] = {
+    "MELTP", "BOILP", "DENSI", "REFRX", "LGKOC", "ACCOF", "WAALA", "WAALB", "WSOLU", "DHF0",
+    "DFF0",  "LOGKF", "ENTR0", "LOGHY", "DIPOL", "HEATV", "MOLVL", "RETIX", "CRITT", "POLAR"};
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Line sources and sinks
+// ---------------------------------------------------------------------------------------------
+
+// The MDL readers only need "is there another line" and "the next line", so one body serves
+// text files and streams alike.
+class LineSource {
+public:
+  virtual ~LineSource() = default;
+  virtual bool AtEnd() = 0;
+  virtual std::string Next() = 0;
+};
+
+class FileLines final : public LineSource {
+public:
+  explicit FileLines(TTextFile& f) : F(f) {}
+  bool AtEnd() override { return F.Eof(); }
+  std::string Next() override {
+    std::string line;
+    F.ReadLn(line);
+    return line;
+  }
+
+private:
+  TTextFile& F;
+};
+
+class StreamLines final : public LineSource {
+public:
+  explicit StreamLines(TStream& s) : S(s), End(s.GetPosition() >= s.GetSize()) {}
+  bool AtEnd() override { return End; }
+  std::string Next() override { return ReadLnStream(S, End, rlmRaw); }
+
+private:
+  TStream& S;
+  bool End;
+};
+
+class LineSink {
+public:
+  virtual ~LineSink() = default;
+  virtual void Line(const std::string& text) = 0;
+};
+
+class FileSink final : public LineSink {
+public:
+  explicit FileSink(TTextFile& f) : F(f) {}
+  void Line(const std::string& text) override { F.WriteLn(text); }
+
+private:
+  TTextFile& F;
+};
+
+class StreamSink final : public LineSink {
+public:
+  explicit StreamSink(TStream& s) : S(s) {}
+  void Line(const std::string& text) override { WriteLnStream(S, text); }
+
+private:
+  TStream& S;
+};
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Fields and numbers
+// ---------------------------------------------------------------------------------------------
+
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+std::string Trim(const std::string& s) {
+  std::size_t a = 0, b = s.size();
+  while (a < b && IsBlank(s[a]))
+    ++a;
+  while (b > a && IsBlank(s[b - 1]))
+    --b;
+  return s.substr(a, b - a);
+}
+
+// Columns From..To (1-based) of a line; shorter lines give what is there.
+std::string Columns(const std::string& line, std::size_t from, std::size_t to) {
+  if (line.size() < from)
+    return std::string();
+  return line.substr(from - 1, to - from + 1);
+}
+
+int32_t IntField(const std::string& line, std::size_t from, std::size_t to) {
+  int32_t v = 0;
+  const std::string t = Trim(Columns(line, from, to));
+  if (t.empty() || !TryStrToInt(t, v) || t[0] == '$')
+    return 0;
+  return v;
+}
+
+// Coordinates far beyond any drawing are refused as well: they would overflow a single.
+constexpr double kMaxCoord = 1e30;
+
+double RealField(const std::string& line, std::size_t from, std::size_t to) {
+  double v = 0.0;
+  const std::string t = Trim(Columns(line, from, to));
+  if (t.empty() || !TryStrToFloat(t, v, '.') || !std::isfinite(v) || std::fabs(v) > kMaxCoord)
+    return 0.0;
+  return v;
+}
+
+// Free-format number; false (nothing read) at the end of the file. A token that is not a
+// number raises EInOutError from the file.
+bool ReadNum(TTextFile& f, int32_t& v) {
+  if (f.SeekEof())
+    return false;
+  f.Read(v);
+  return true;
+}
+
+bool ReadNum(TTextFile& f, double& v) {
+  if (f.SeekEof())
+    return false;
+  f.Read(v);
+  if (!std::isfinite(v) || std::fabs(v) > kMaxCoord)
+    v = 0.0;
+  return true;
+}
+
+int8_t ChargeFromCode(int32_t code) {
+  if (code >= 1 && code <= 7)
+    return static_cast<int8_t>(4 - code);
+  return static_cast<int8_t>(code >= -128 && code <= 127 ? code : 0);
+}
+
+uint8_t MassNumber(int32_t atNum, int32_t diff) {
+  return static_cast<uint8_t>(std::clamp(IntAtWeight(atNum) + diff, 0, 255));
+}
+
+// Text with every control character as a blank, so a name stays on its line.
+std::string OneLine(const std::string& s) {
+  std::string t = s;
+  for (char& c : t)
+    if (static_cast<unsigned char>(c) < ' ' || c == '\x7f')
+      c = ' ';
+  return t;
+}
+
+// "." in every locale: to_chars never consults the locale.
+std::string Fixed(double v, int decimals) {
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+  return std::string(buf, r.ptr);
+}
+
+// Shortest text that reads back to the same single.
+std::string Shortest(float v) {
+  if (!std::isfinite(v))
+    v = 0.0f;
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<double>(v));
+  return std::string(buf, r.ptr);
+}
+
+std::string PadLeft(const std::string& s, std::size_t w) {
+  return s.size() >= w ? s : std::string(w - s.size(), ' ') + s;
+}
+
+std::string IntCol(int32_t v, std::size_t w) { return PadLeft(std::to_string(v), w); }
+
+} // namespace
+
+const char* SDPropName(int32_t i) { return i >= 1 && i <= NumSDPropNames ? kPropNames[i - 1] : ""; }
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] MDL connection table and molfile
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+// Rescales the coordinates into 0..32767: the wider of the scales that make x span 800 or y
+// span 600 applies, reduced where a coordinate would leave the range.
+void Rescale(TCTab& t, const double (*c)[3], int32_t n) {
+  double mn[3] = {1e10, 1e10, 1e10}, mx[3] = {-1e10, -1e10, -1e10};
+  for (int32_t i = 1; i <= n; ++i)
+    for (int ax = 0; ax < 3; ++ax) {
+      mn[ax] = std::min(mn[ax], c[i][ax]);
+      mx[ax] = std::max(mx[ax], c[i][ax]);
+    }
+  const double wx = mx[0] - mn[0], wy = mx[1] - mn[1];
+  const double sx = std::isfinite(wx) && wx > 1e-6 ? 800.0 / wx : 0.0;
+  const double sy = std::isfinite(wy) && wy > 1e-6 ? 600.0 / wy : 0.0;
+  double s = std::max(sx, sy);
+  for (int32_t i = 1; i <= n; ++i)
+    for (int ax = 0; ax < 3; ++ax) {
+      const double d = c[i][ax] - mn[ax];
+      if (std::isfinite(d) && d * s > 32767.0)
+        s = 32767.0 / d;
+    }
+  for (int32_t i = 1; i <= n; ++i)
+    for (int ax = 0; ax < 3; ++ax) {
+      double v = (c[i][ax] - mn[ax]) * s;
+      v = std::isfinite(v) ? std::clamp(v, 0.0, 32767.0) : 0.0;
+      t.SetCoords(i, ax + 1, static_cast<float>(Round(v)));
+    }
+}
+
+} // namespace
+
+// Shared by the file and stream readers of connection tables and molfiles.
+struct TCTabFileAccess {
+  // Accepted tells whether the counts were acceptable (the table was cleared and filled).
+  static bool ReadCTab(TCTab& t, LineSource& in, bool& accepted) {
+    accepted = false;
+    if (in.AtEnd())
+      return false;
+    const std::string counts = in.Next();
+    const int32_t na = IntField(counts, 1, 3);
+    int32_t nb = IntField(counts, 4, 6);
+    if (na < 1 || na > MaxCTAtoms)
+      return false;
+    accepted = true;
+    t.Clear();
+    t.SetNumAtoms(na);
+    bool ok = true;
+    double coords[MaxCTAtoms + 1][3] = {};
+    int32_t atoms = 0;
+    for (; atoms < na && !in.AtEnd(); ++atoms) {
+      const std::string line = in.Next();
+      const int32_t i = atoms + 1;
+      coords[i][0] = RealField(line, 1, 10);
+      coords[i][1] = RealField(line, 11, 20);
+      coords[i][2] = RealField(line, 21, 30);
+      CTElem& e = t.FAtoms[i];
+      e.AtNum = static_cast<uint8_t>(AtomicNumber(Trim(Columns(line, 32, 34))));
+      e.AtWeight = MassNumber(e.AtNum, IntField(line, 35, 36));
+      e.Charge = ChargeFromCode(IntField(line, 37, 39));
+    }
+    if (atoms < na)
+      return false; // cut short: no bond block follows
+    if (nb < 0) {
+      ok = false;
+      nb = 0;
+    }
+    int32_t bonds = 0;
+    for (; bonds < nb && !in.AtEnd(); ++bonds) {
+      const std::string line = in.Next();
+      ok = EnterBond(t, IntField(line, 1, 3), IntField(line, 4, 6), IntField(line, 7, 9)) && ok;
+    }
+    if (bonds < nb)
+      return false; // bonds stay one-sided and the coordinates 0
+    t.MakeSymmetricConnections();
+    Rescale(t, coords, na);
+    return ok;
+  }
+
+  // Enters a bond from a file; false for a query type (entered as single), an atom outside the
+  // table or a self-bond (not entered) or a full list.
+  static bool EnterBond(TCTab& t, int32_t a, int32_t b, int32_t type) {
+    bool ok = true;
+    if (type < 1 || type > 4) {
+      ok = false;
+      type = 1;
+    }
+    const int32_t n = t.GetNumAtoms();
+    if (a < 1 || a > n || b < 1 || b > n || a == b)
+      return false;
+    return t.EnterConn(a, b, type) && ok;
+  }
+
+  static bool ReadMol(TCTab& t, LineSource& in) {
+    if (in.AtEnd())
+      return false;
+    const std::string name = in.Next();
+    for (int k = 0; k < 2; ++k)
+      if (!in.AtEnd())
+        in.Next();
+    bool accepted = false;
+    const bool ok = ReadCTab(t, in, accepted);
+    // A refused count leaves the table alone, its name included.
+    if (accepted)
+      t.SetStrucName(name);
+    return ok;
+  }
+
+  // Partners named beyond NumAtoms would point at empty slots; false when there were any.
+  static bool DropDanglingPartners(TCTab& t) {
+    bool clean = true;
+    for (int32_t a = 1; a <= t.FNumAtoms; ++a)
+      for (int32_t s = 1; s <= MaxCTConn; ++s)
+        if (t.FAtoms[a].ConnTo[s] > t.FNumAtoms)
+          clean = false;
+    if (!clean)
+      t.SetNumAtoms(t.FNumAtoms);
+    return clean;
+  }
+};
+
+bool TCTab::ReadFromMDLCTabFile(TTextFile& F) {
+  FileLines in(F);
+  bool accepted = false;
+  return TCTabFileAccess::ReadCTab(*this, in, accepted);
+}
+
+bool TCTab::ReadFromMDLCTabStream(TStream& S) {
+  StreamLines in(S);
+  bool accepted = false;
+  return TCTabFileAccess::ReadCTab(*this, in, accepted);
+}
+
+bool TCTab::ReadFromMDLMolFile(TTextFile& F) {
+  FileLines in(F);
+  return TCTabFileAccess::ReadMol(*this, in);
+}
+
+bool TCTab::ReadFromMDLMolStream(TStream& S) {
+  StreamLines in(S);
+  return TCTabFileAccess::ReadMol(*this, in);
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] SD records
+// ---------------------------------------------------------------------------------------------
+
+bool TCTab::ReadFromMDLSDFile(TTextFile& F, TPropRec& Props) {
+  std::string name, line;
+  F.ReadLn(name);
+  F.ReadLn(line);
+  F.ReadLn(line);
+  std::string counts;
+  F.ReadLn(counts);
+  const int32_t na = IntField(counts, 1, 3);
+  const int32_t nbCount = IntField(counts, 4, 6);
+  const bool accepted = na >= 1 && na <= MaxCTAtoms;
+  bool ok = accepted;
+  if (accepted) {
+    Clear();
+    FStrucName = name;
+    SetNumAtoms(na);
+    double coords[MaxCTAtoms + 1][3] = {};
+    bool complete = true;
+    for (int32_t i = 1; i <= na && complete; ++i) {
+      double x = 0, y = 0, z = 0;
+      complete = ReadNum(F, x) && ReadNum(F, y) && ReadNum(F, z);
+      std::string sym;
+      for (int k = 0; k < 3 && complete; ++k) {
+        if (F.Eof()) {
+          complete = false;
+          break;
+        }
+        char c;
+        F.Read(c);
+        sym += c;
+      }
+      int32_t diff = 0, code = 0;
+      complete = complete && ReadNum(F, diff) && ReadNum(F, code);
+      if (!complete)
+        break;
+      F.ReadLn();
+      coords[i][0] = x;
+      coords[i][1] = y;
+      coords[i][2] = z;
+      CTElem& e = FAtoms[i];
+      e.AtNum = static_cast<uint8_t>(AtomicNumber(Trim(sym)));
+      e.AtWeight = MassNumber(e.AtNum, diff);
+      e.Charge = ChargeFromCode(code);
+    }
+    const int32_t nb = std::max(nbCount, 0);
+    ok = ok && nbCount >= 0;
+    for (int32_t j = 1; j <= nb && complete; ++j) {
+      int32_t a = 0, b = 0, type = 0;
+      complete = ReadNum(F, a) && ReadNum(F, b) && ReadNum(F, type);
+      if (!complete)
+        break;
+      F.ReadLn();
+      ok = TCTabFileAccess::EnterBond(*this, a, b, type) && ok;
+    }
+    if (complete) {
+      MakeSymmetricConnections();
+      Rescale(*this, coords, na);
+    } else {
+      ok = false;
+    }
+    for (TPropEntry& p : Props.Entry)
+      p = TPropEntry{};
+  }
+  // Data items up to "$$$$"; those of a refused record are skipped, so they cannot land on
+  // the structure read before it.
+  line.clear();
+  while (!F.Eof() && line != "$$$$") {
+    F.ReadLn(line);
+    if (!accepted)
+      continue;
+    std::string header = Trim(line);
+    for (char& c : header)
+      c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (header.size() < 4 || header.compare(0, 3, "> <") != 0 || header.back() != '>')
+      continue;
+    const std::string item = header.substr(3, header.size() - 4);
+    int32_t index = 0;
+    for (int32_t i = 1; i <= NumSDPropNames && index == 0; ++i)
+      if (item == kPropNames[i - 1])
+        index = i;
+    const bool cas = item == "CAS_RN" || item == "CASREGNR";
+    if ((!cas && index == 0) || F.Eof())
+      continue;
+    // The value is read as a line and converted, so a bad value costs only its item.
+    F.ReadLn(line);
+    if (line == "$$$$")
+      break;
+    if (cas) {
+      SetCASNr(line);
+      continue;
+    }
+    std::string value = Trim(line);
+    const std::size_t blank = value.find_first_of(" \t");
+    if (blank != std::string::npos)
+      value.resize(blank);
+    double v = 0.0;
+    if (value.empty() || !TryStrToFloat(value, v, '.') || !std::isfinite(v))
+      continue;
+    for (TPropEntry& p : Props.Entry)
+      if (p.PropName.Empty()) {
+        p.PropName = item;
+        p.PropValue = v;
+        break;
+      }
+  }
+  if (accepted)
+    Changed();
+  return ok;
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Clear-text tables
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+// Looks for "/" followed by a word (up to the next blank, at most 8 characters kept) that
+// contains Marker. False at the end of the file.
+bool FindMarker(TTextFile& f, const std::string& marker) {
+  while (!f.Eof()) {
+    char c;
+    f.Read(c);
+    if (c != '/')
+      continue;
+    std::string word;
+    while (!f.Eof()) {
+      f.Read(c);
+      if (IsBlank(c))
+        break;
+      if (word.size() < 8)
+        word += c;
+    }
+    if (word.find(marker) != std::string::npos)
+      return true;
+  }
+  return false;
+}
+
+template <class T>
+T Checked(int32_t v, int32_t lo, int32_t hi, bool& ok) {
+  if (v < lo || v > hi) {
+    ok = false;
+    return 0;
+  }
+  return static_cast<T>(v);
+}
+
+// Name lines: each loses its first character and is appended to the name.
+bool ReadNameLines(TTextFile& f, int64_t count, std::string& name) {
+  for (int64_t k = 0; k < count; ++k) {
+    if (f.Eof())
+      return false;
+    std::string line;
+    f.ReadLn(line);
+    if (!line.empty())
+      name += line.substr(1);
+  }
+  return true;
+}
+
+} // namespace
+
+bool TCTab::ReadConnTabBody(TTextFile& F) {
+  int32_t lines = 0, n = 0;
+  if (!ReadNum(F, lines) || !ReadNum(F, n))
+    return false;
+  F.ReadLn();
+  if (lines <= 0 || n < 0 || n > MaxCTAtoms)
+    return false;
+  Clear();
+  bool ok = ReadNameLines(F, int64_t{lines} - 2 * int64_t{n}, FStrucName);
+  for (int32_t i = 1; i <= n && ok; ++i) {
+    CTElem e;
+    int32_t seq = 0, z = 0, w = 0, attr = 0, charge = 0, k = 0;
+    double x = 0, y = 0, zc = 0;
+    if (!(ReadNum(F, seq) && ReadNum(F, z) && ReadNum(F, w) && ReadNum(F, attr) &&
+          ReadNum(F, charge) && ReadNum(F, x) && ReadNum(F, y) && ReadNum(F, zc) &&
+          ReadNum(F, k))) {
+      ok = false;
+      break;
+    }
+    e.AtNum = Checked<uint8_t>(z, 0, MaxAtomicNumber, ok);
+    e.AtWeight = Checked<uint8_t>(w, 0, 255, ok);
+    e.Attrib = Checked<uint8_t>(attr, 0, 255, ok);
+    e.Charge = Checked<int8_t>(charge, -128, 127, ok);
+    e.Coords[1] = static_cast<float>(x);
+    e.Coords[2] = static_cast<float>(y);
+    e.Coords[3] = static_cast<float>(zc);
+    if (k < 0) {
+      ok = false;
+      k = 0;
+    }
+    // Connections beyond the ten slots are read and dropped.
+    bool complete = true;
+    for (int32_t s = 1; s <= k && complete; ++s) {
+      int32_t p = 0;
+      complete = ReadNum(F, p);
+      if (s <= MaxCTConn)
+        e.ConnTo[s] = Checked<uint8_t>(p, 0, MaxCTAtoms, ok);
+    }
+    for (int32_t s = 1; s <= k && complete; ++s) {
+      int32_t t = 0;
+      complete = ReadNum(F, t);
+      if (s <= MaxCTConn)
+        e.TypConn[s] = Checked<uint8_t>(t, 0, 255, ok);
+    }
+    if (!complete) {
+      ok = false;
+      break;
+    }
+    ok = AddAtom(e) && ok;
+  }
+  ok = TCTabFileAccess::DropDanglingPartners(*this) && ok;
+  Changed();
+  return ok;
+}
+
+bool TCTab::ReadFromClearTextFile(TTextFile& F) {
+  return FindMarker(F, "CONTAB") && ReadConnTabBody(F);
+}
+
+bool TCTab::ReadFromClearTextFileCTABG(TTextFile& F) {
+  if (!FindMarker(F, "CTABG"))
+    return false;
+  int32_t lines = 0, n = 0;
+  if (!ReadNum(F, lines) || !ReadNum(F, n))
+    return false;
+  F.ReadLn();
+  if (lines <= 0 || n < 0 || n > MaxCTAtoms)
+    return false;
+  Clear();
+  bool ok = ReadNameLines(F, int64_t{lines} - n, FStrucName);
+  for (int32_t i = 1; i <= n && ok; ++i) {
+    CTElem e;
+    int32_t z = 0, w = 0, attr = 0, charge = 0;
+    double x = 0, y = 0;
+    if (!(ReadNum(F, z) && ReadNum(F, w) && ReadNum(F, attr) && ReadNum(F, charge) &&
+          ReadNum(F, x) && ReadNum(F, y))) {
+      ok = false;
+      break;
+    }
+    e.AtNum = Checked<uint8_t>(z, 0, MaxAtomicNumber, ok);
+    e.AtWeight = Checked<uint8_t>(w, 0, 255, ok);
+    e.Attrib = Checked<uint8_t>(attr, 0, 255, ok);
+    e.Charge = Checked<int8_t>(charge, -128, 127, ok);
+    e.Coords[1] = static_cast<float>(x);
+    e.Coords[2] = static_cast<float>(y);
+    bool complete = true;
+    for (int32_t s = 1; s <= 8 && complete; ++s) {
+      int32_t p = 0;
+      complete = ReadNum(F, p);
+      e.ConnTo[s] = Checked<uint8_t>(p, 0, MaxCTAtoms, ok);
+    }
+    for (int32_t s = 1; s <= 8 && complete; ++s) {
+      int32_t t = 0;
+      complete = ReadNum(F, t);
+      e.TypConn[s] = Checked<uint8_t>(t, 0, 255, ok);
+    }
+    if (!complete) {
+      ok = false;
+      break;
+    }
+    ok = AddAtom(e) && ok;
+  }
+  ok = TCTabFileAccess::DropDanglingPartners(*this) && ok;
+  Changed();
+  return ok;
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Writers
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+// What fits a 10-character field with four decimals.
+double FieldCoord(float v) {
+  if (!std::isfinite(v))
+    return 0.0;
+  return std::clamp(static_cast<double>(v), -9999.9999, 99999.9999);
+}
+
+void WriteCTab(const TCTab& t, LineSink& out) {
+  const int32_t n = t.GetNumAtoms();
+  // A bond is written once: from the lower atom, or from the only atom that lists it.
+  struct Bond { int32_t a, b, type; };
+  Bond bonds[MaxCTAtoms * MaxCTConn];
+  int32_t nb = 0;
+  for (int32_t a = 1; a <= n; ++a)
+    for (int32_t s = 1; s <= t.GetNBonds(a); ++s) {
+      const int32_t b = t.GetConnTo(a, s);
+      if (b < 1 || b > n || b == a)
+        continue;
+      if (b < a && t.CheckConnect(b, a) != 0)
+        continue;
+      const int32_t type = t.GetTypConn(a, s);
+      bonds[nb++] = {a, b, type >= 1 && type <= 4 ? type : 1};
+    }
+  out.Line(IntCol(n, 3) + IntCol(nb, 3) + "  0  0  0  0  0  0  0  0999 V2000");
+  for (int32_t a = 1; a <= n; ++a) {
+    const int32_t z = t.GetAtNum(a);
+    std::string sym = z >= 1 && z <= MaxAtomicNumber ? CElemSymb(z) : std::string();
+    if (sym.empty())
+      sym = "*";
+    const int32_t w = t.GetAtWeight(a);
+    const int32_t diff = w == 0 ? 0 : std::clamp(w - IntAtWeight(z), -9, 99);
+    const int32_t charge = std::clamp<int32_t>(t.GetCharge(a), -3, 3);
+    std::string line;
+    for (int ax = 1; ax <= 3; ++ax)
+      line += PadLeft(Fixed(FieldCoord(t.GetCoords(a, ax)), 4), 10);
+    line += ' ';
+    line += sym;
+    line += std::string(3 - std::min<std::size_t>(sym.size(), 3), ' ');
+    line += IntCol(diff, 2) + IntCol(charge == 0 ? 0 : 4 - charge, 3);
+    line += "  0  0  0  0  0  0  0  0  0  0";
+    out.Line(line);
+  }
+  for (int32_t k = 0; k < nb; ++k)
+    out.Line(IntCol(bonds[k].a, 3) + IntCol(bonds[k].b, 3) + IntCol(bonds[k].type, 3) +
+             "  0  0  0  0");
+  out.Line("M  END");
+}
+
+void WriteMolHeader(const TCTab& t, LineSink& out, ShortString<255>& header,
+                    const std::string& progName, int32_t regNo, const std::string& comment) {
+  const std::string name = OneLine(header.Empty() ? t.GetStrucName() : header.Str());
+  header = name;
+  out.Line(header.Str());
+  int32_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, msec = 0;
+  const TDateTime now = Now();
+  DecodeDate(now, year, month, day);
+  DecodeTime(now, hour, minute, second, msec);
+  char date[16];
+  std::snprintf(date, sizeof date, "%02d%02d%02d%02d%02d", static_cast<int>(month),
+                static_cast<int>(day), static_cast<int>(year % 100), static_cast<int>(hour),
+                static_cast<int>(minute));
+  std::string prog = OneLine(progName).substr(0, 8);
+  prog += std::string(8 - prog.size(), ' ');
+  bool flat = true;
+  for (int32_t a = 1; a <= t.GetNumAtoms(); ++a)
+    flat = flat && t.GetCoords(a, 3) == 0.0f;
+  std::string line2 = "  " + prog + date + (flat ? "2D" : "3D") + " 1   1.00000     0.00000";
+  line2 += regNo >= 1 && regNo <= 999999 ? IntCol(regNo, 6) : std::string(6, ' ');
+  out.Line(line2);
+  out.Line(OneLine(comment).substr(0, 80));
+  WriteCTab(t, out);
+}
+
+} // namespace
+
+void TCTab::WriteToMDLCTabFile(TTextFile& F) const {
+  FileSink out(F);
+  WriteCTab(*this, out);
+}
+
+void TCTab::WriteToMDLCTabStream(TStream& S) const {
+  StreamSink out(S);
+  WriteCTab(*this, out);
+}
+
+void TCTab::WriteToMDLMolFile(TTextFile& F, ShortString<255>& Header, const std::string& ProgName,
+                              int32_t RegNo, const std::string& Comment) const {
+  FileSink out(F);
+  WriteMolHeader(*this, out, Header, ProgName, RegNo, Comment);
+}
+
+void TCTab::WriteToMDLMolStream(TStream& S, ShortString<255>& Header, const std::string& ProgName,
+                                int32_t RegNo, const std::string& Comment) const {
+  StreamSink out(S);
+  WriteMolHeader(*this, out, Header, ProgName, RegNo, Comment);
+}
+
+void TCTab::WriteToClearTextFile(TTextFile& F) const {
+  const int32_t n = FNumAtoms;
+  // One name line always, so that even an empty table has a positive line count.
+  F.WriteLn("/CONTAB " + std::to_string(2 * n + 1) + " " + std::to_string(n));
+  F.WriteLn(" " + OneLine(FStrucName));
+  for (int32_t a = 1; a <= n; ++a) {
+    const CTElem& e = FAtoms[a];
+    F.WriteLn(std::to_string(a) + " " + std::to_string(e.AtNum) + " " +
+              std::to_string(e.AtWeight) + " " + std::to_string(e.Attrib) + " " +
+              std::to_string(e.Charge) + " " + Shortest(e.Coords[1]) + " " +
+              Shortest(e.Coords[2]) + " " + Shortest(e.Coords[3]));
+    const int32_t k = GetNBonds(a);
+    std::string line = std::to_string(k);
+    for (int32_t s = 1; s <= k; ++s)
+      line += " " + std::to_string(e.ConnTo[s]);
+    for (int32_t s = 1; s <= k; ++s)
+      line += " " + std::to_string(e.TypConn[s]);
+    F.WriteLn(line);
+  }
+}
+
+void TCTab::WriteToMolConnXFile(int32_t Id, TTextFile& F) const {
+  int32_t entries = 0;
+  for (int32_t a = 1; a <= FNumAtoms; ++a)
+    entries += GetNBonds(a);
+  F.WriteLn("MOLCONNX " + std::to_string(Id) + " " + std::to_string(FNumAtoms) + " " +
+            std::to_string(entries / 2) + " " + OneLine(FStrucName));
+  for (int32_t a = 1; a <= FNumAtoms; ++a) {
+    const int32_t z = FAtoms[a].AtNum;
+    std::string sym = z >= 1 && z <= MaxAtomicNumber ? CElemSymb(z) : std::string();
+    if (sym.empty())
+      sym = "*";
+    const int32_t k = GetNBonds(a);
+    std::string line = std::to_string(a) + " " + sym + " " + std::to_string(FAtoms[a].Charge) +
+                       " " + std::to_string(NrHAtoms(a)) + " " + std::to_string(k);
+    for (int32_t s = 1; s <= k; ++s)
+      line += " " + std::to_string(FAtoms[a].ConnTo[s]) + " " + std::to_string(FAtoms[a].TypConn[s]);
+    F.WriteLn(line);
+  }
+  F.WriteLn("END");
+}
+
+} // namespace vek

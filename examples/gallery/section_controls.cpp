@@ -194,7 +194,7 @@ GALLERY_SECTION(6, ShowControls, "Platform controls") {
 
   std::unique_ptr<vek::TForm> showcase(BuildShowcase());
   showcase->Show();
-  SavePng(ctx, *host.Snapshot(*showcase), "controls_showcase.png");
+  SavePng(ctx, *host.SnapshotWindow(*showcase), "controls_showcase.png");
 
   std::unique_ptr<vek::TSampleForm> sample(new vek::TSampleForm(vek::Application));
   sample->Show();
@@ -204,7 +204,7 @@ GALLERY_SECTION(6, ShowControls, "Platform controls") {
   host.Click(*sample, 180, 130);
   host.Click(*sample, 62, 16);  // the circle tool
   host.Click(*sample, 220, 150);
-  SavePng(ctx, *host.Snapshot(*sample), "controls_sampleform.png");
+  SavePng(ctx, *host.SnapshotWindow(*sample), "controls_sampleform.png");
   ctx.Out << "  status after the clicks: \"" << sample->StatusPanel->GetCaption() << "\"\n";
 
   // An open popup menu: the generic menu window, photographed while it runs, then dismissed.
@@ -225,7 +225,7 @@ GALLERY_SECTION(6, ShowControls, "Platform controls") {
   dlg.SetColor(vek::clTeal);
   host.AnswerModal([&](vek::TForm& f) {
     host.Click(f, 6 + 2 + 26 * 3 + 5, 24 + 2 + 22 * 1 + 5);
-    SavePng(ctx, *host.Snapshot(f), "controls_colordialog.png");
+    SavePng(ctx, *host.SnapshotWindow(f), "controls_colordialog.png");
     host.Key(vek::VK_RETURN);
   });
   bool ok = dlg.Execute();

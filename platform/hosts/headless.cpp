@@ -341,6 +341,52 @@ std::unique_ptr<TBitmap> THeadlessHost::Snapshot(TForm& Form) {
   return out;
 }
 
+std::unique_ptr<TBitmap> THeadlessHost::SnapshotWindow(TForm& Form) {
+  Form.PaintInvalid();
+  int32_t w = Form.GetWidth(), h = Form.GetHeight();
+  auto out = std::make_unique<TBitmap>(w, h);
+  TCanvas& c = out->GetCanvas();
+  TRect r = Rect(0, 0, w, h);
+  c.GetBrush().SetColor(clBtnFace);
+  c.FillRect(r);
+  int32_t b = Form.BorderWidth(), ch = Form.CaptionHeight();
+  if (b > 0) {
+    Frame3D(c, r, cl3DLight, cl3DDkShadow, 1);
+    Frame3D(c, r, clBtnHighlight, clBtnShadow, 1);
+  }
+  if (ch > 0) {
+    TRect bar = Rect(b, b, w - b, b + ch - 1);
+    c.GetBrush().SetColor(Form.GetActive() ? clActiveCaption : clInactiveCaption);
+    c.FillRect(bar);
+    c.GetFont().SetColor(Form.GetActive() ? clCaptionText : clInactiveCaptionText);
+    c.GetFont().SetStyle(TFontStyles{fsBold});
+    c.GetBrush().SetStyle(bsClear);
+    c.SetClipRect(Rect(bar.Left, bar.Top, bar.Right - ch, bar.Bottom));
+    c.TextOut(bar.Left + 4, bar.Top + (bar.Height() - c.TextHeight("Ag")) / 2, Form.GetCaption());
+    c.ClearClipRect();
+    c.GetBrush().SetStyle(bsSolid);
+    // The close box.
+    int32_t s = bar.Height() - 4;
+    TRect box = Rect(bar.Right - s - 2, bar.Top + 2, bar.Right - 2, bar.Top + 2 + s);
+    Frame3D(c, box, clBtnHighlight, cl3DDkShadow, 1);
+    Frame3D(c, box, cl3DLight, clBtnShadow, 1);
+    c.GetBrush().SetColor(clBtnFace);
+    c.FillRect(box);
+    c.GetPen().SetColor(clBtnText);
+    for (int32_t k = 0; k < 2; ++k) {
+      c.MoveTo(box.Left + 2 + k, box.Top + 2);
+      c.LineTo(box.Right - 3 + k, box.Bottom - 2);
+      c.MoveTo(box.Right - 4 + k, box.Top + 2);
+      c.LineTo(box.Left + 1 + k, box.Bottom - 2);
+    }
+  }
+  TPoint o = Form.GetClientOrigin();
+  TBitmap& src = Form.GetSurface();
+  c.CopyRect(Bounds(o.X, o.Y, src.GetWidth(), src.GetHeight()), src.GetCanvas(),
+             Rect(0, 0, src.GetWidth(), src.GetHeight()));
+  return out;
+}
+
 TColor THeadlessHost::PixelAt(TForm& Form, int32_t X, int32_t Y) {
   Form.PaintInvalid();
   return Form.GetSurface().GetCanvas().GetPixels(X, Y);

@@ -145,6 +145,9 @@ public:
   // Output
   /// Paints what is invalid and returns a copy of the form's client area.
   std::unique_ptr<TBitmap> Snapshot(TForm& Form);
+  /// The whole window as a desktop would show it: the client area inside the form's border
+  /// and caption bar (caption text, close box), of the form's outer size.
+  std::unique_ptr<TBitmap> SnapshotWindow(TForm& Form);
   /// The colour of a pixel of the form's client area (after painting what is invalid).
   TColor PixelAt(TForm& Form, int32_t X, int32_t Y);
 

@@ -274,3 +274,15 @@ TEST(HeadlessHost, ColourDialogWithoutAnswerFailsClearly) {
     EXPECT_NE(std::string(e.what()).find("AnswerColor"), std::string::npos) << e.what();
   }
 }
+
+TEST_F(SampleFormTest, WindowSnapshotFramesTheClientArea) {
+  auto win = host->SnapshotWindow(*form);
+  auto client = host->Snapshot(*form);
+  ASSERT_EQ(win->GetWidth(), form->GetWidth());
+  ASSERT_EQ(win->GetHeight(), form->GetHeight());
+  TPoint o = form->GetClientOrigin();
+  for (TPoint p : {TPoint{0, 0}, TPoint{50, 60}, TPoint{client->GetWidth() - 1, client->GetHeight() - 1}})
+    EXPECT_EQ(win->GetCanvas().GetPixels(p.X + o.X, p.Y + o.Y), client->GetCanvas().GetPixels(p.X, p.Y));
+  EXPECT_EQ(win->GetCanvas().GetPixels(o.X + 20, o.Y / 2), ColorToRGB(clActiveCaption));
+  Track();
+}

@@ -283,6 +283,6 @@ TEST_F(SampleFormTest, WindowSnapshotFramesTheClientArea) {
   TPoint o = form->GetClientOrigin();
   for (TPoint p : {TPoint{0, 0}, TPoint{50, 60}, TPoint{client->GetWidth() - 1, client->GetHeight() - 1}})
     EXPECT_EQ(win->GetCanvas().GetPixels(p.X + o.X, p.Y + o.Y), client->GetCanvas().GetPixels(p.X, p.Y));
-  EXPECT_EQ(win->GetCanvas().GetPixels(o.X + 20, o.Y / 2), ColorToRGB(clActiveCaption));
+  EXPECT_EQ(win->GetCanvas().GetPixels(o.X + 2, o.Y / 2), ColorToRGB(clActiveCaption));  // left of the text
   Track();
 }

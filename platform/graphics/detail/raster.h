@@ -37,15 +37,21 @@ namespace detail {
 /// compiler does not vectorise std::fill of 32-bit words at -O2 everywhere).
 inline void FillPixels(uint32_t* p, size_t n, uint32_t v) {
 #if defined(__SSE2__)
-  if (n >= 16) {
+  if (n >= 4) {
+    // Unaligned first and last four pixels (overlapping the middle), aligned stores between.
     __m128i q = _mm_set1_epi32(int(v));
-    while (n && (reinterpret_cast<uintptr_t>(p) & 15)) { *p++ = v; --n; }
-    for (; n >= 16; n -= 16, p += 16) {
-      _mm_store_si128(reinterpret_cast<__m128i*>(p), q);
-      _mm_store_si128(reinterpret_cast<__m128i*>(p + 4), q);
-      _mm_store_si128(reinterpret_cast<__m128i*>(p + 8), q);
-      _mm_store_si128(reinterpret_cast<__m128i*>(p + 12), q);
+    uint32_t* end = p + n;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), q);
+    uint32_t* a = reinterpret_cast<uint32_t*>((reinterpret_cast<uintptr_t>(p) + 16) & ~uintptr_t(15));
+    for (; a + 16 <= end; a += 16) {
+      _mm_store_si128(reinterpret_cast<__m128i*>(a), q);
+      _mm_store_si128(reinterpret_cast<__m128i*>(a + 4), q);
+      _mm_store_si128(reinterpret_cast<__m128i*>(a + 8), q);
+      _mm_store_si128(reinterpret_cast<__m128i*>(a + 12), q);
     }
+    for (; a + 4 <= end; a += 4) _mm_store_si128(reinterpret_cast<__m128i*>(a), q);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(end - 4), q);
+    return;
   }
 #endif
   while (n--) *p++ = v;

@@ -337,7 +337,14 @@ void TControl::PrepareCanvas(const TRect* Clip) {
 TCanvas& TControl::ControlCanvas() {
   if (!inPaint_) {
     PrepareCanvas(nullptr);
-    if (TForm* f = GetParentForm(); f && GetShowing()) f->SurfaceChanged(VisibleRectInForm());
+    if (TForm* f = GetParentForm(); f && GetShowing()) {
+      f->SurfaceChanged(VisibleRectInForm());
+      // Drawing outside a paint cycle may cover the children: they paint again at the next
+      // cycle, as children of a window are kept out of its drawing on the desktop.
+      if (auto* wc = dynamic_cast<TWinControl*>(this); wc && wc != f)
+        for (TControl* c : wc->controls_)
+          if (c->visible_) c->Invalidate();
+    }
   }
   return *canvas_;
 }

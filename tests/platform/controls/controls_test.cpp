@@ -423,3 +423,23 @@ TEST_F(ControlsTest, CanvasMeasuresWithTheControlFontAlsoOffAForm) {
   EXPECT_EQ(loose.GetCanvas().TextHeight("gM"), ref.TextHeight("gM"));
   EXPECT_GT(loose.GetCanvas().TextHeight("gM"), TCanvas().TextHeight("gM"));
 }
+
+TEST_F(ControlsTest, DirectPaintOfAParentLetsItsChildrenPaintAgain) {
+  struct Sheet : TCustomControl {
+    using TCustomControl::TCustomControl;
+    void Paint() override {
+      GetCanvas().GetBrush().SetColor(clYellow);
+      GetCanvas().FillRect(GetClientRect());
+    }
+    void PaintNow() { Paint(); }  // the "repaint at once" of many components
+  };
+  TTestForm f(100, 80);
+  auto* sheet = f.Add<Sheet>(0, 0, 100, 80);
+  auto* child = f.Add<TPanel>(10, 10, 30, 30, sheet);
+  child->SetBevelOuter(bvNone);
+  f.Snapshot();
+  sheet->PaintNow();
+  EXPECT_EQ(f->GetSurface().GetCanvas().GetPixels(20, 20), ColorToRGB(clYellow));  // covered for now
+  EXPECT_EQ(Px(f, 20, 20), ColorToRGB(clBtnFace));  // the next cycle restores the child
+  EXPECT_EQ(Px(f, 60, 60), ColorToRGB(clYellow));
+}

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/controls/application.h"
+#include "platform/controls/buttons.h"
 #include "platform/controls/stdctrls.h"
 
 namespace vek {
@@ -285,8 +286,51 @@ void TForm::FocusFirstControl() {
   if (TWinControl* c = FindNextControl(nullptr, true, true)) SetActiveControl(c);
 }
 
+// The accelerator letter of a caption ("&Name" -> 'N'), upper case; 0 when none.
+static char HotkeyOf(const std::string& Caption) {
+  for (size_t i = 0; i + 1 < Caption.size(); ++i) {
+    if (Caption[i] != '&') continue;
+    if (Caption[i + 1] == '&') {
+      ++i;
+      continue;
+    }
+    char c = Caption[i + 1];
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  return 0;
+}
+
+static void CollectControls(TWinControl* w, std::vector<TControl*>& out) {
+  for (int32_t i = 0; i < w->GetControlCount(); ++i) {
+    TControl* c = w->GetControl(i);
+    out.push_back(c);
+    if (auto* wc = dynamic_cast<TWinControl*>(c)) CollectControls(wc, out);
+  }
+}
+
 bool TForm::DialogKey(uint16_t Key, TShiftState Shift) {
   TWinControl* target = GetActiveControl();
+  if ((Shift & ssAlt) && !(Shift & ssCtrl) && ((Key >= 'A' && Key <= 'Z') || (Key >= '0' && Key <= '9'))) {
+    // Alt+letter: the label's focus control, or the button whose caption marks that letter.
+    std::vector<TControl*> all;
+    CollectControls(this, all);
+    for (TControl* c : all) {
+      if (!c->GetShowing() || !c->IsEnabledInTree() || HotkeyOf(c->GetCaption()) != static_cast<char>(Key)) continue;
+      if (auto* l = dynamic_cast<TCustomLabel*>(c)) {
+        if (TWinControl* fc = l->GetFocusControl(); fc && fc->CanFocus()) {
+          fc->SetFocus();
+          return true;
+        }
+      } else if (auto* b = dynamic_cast<TButton*>(c)) {
+        b->SetFocus();
+        b->ClickButton();
+        return true;
+      } else if (auto* sb = dynamic_cast<TSpeedButton*>(c)) {
+        sb->ClickButton();
+        return true;
+      }
+    }
+  }
   if (Key == VK_TAB && !(Shift & (ssCtrl | ssAlt))) {
     if (auto* wants = dynamic_cast<TCustomEdit*>(target); wants && wants->WantsKey(VK_TAB)) return false;
     SelectNext(target, !(Shift & ssShift), true);

@@ -219,6 +219,7 @@ TSampleForm::TSampleForm(TComponent* AOwner) : TForm(AOwner) {
   NameEdit->SetName("NameEdit");
   NameEdit->SetBounds(56, 40, 140, 21);
   NameEdit->SetMaxLength(20);
+  NameLabel->SetFocusControl(NameEdit);
   NameEdit->OnKeyPress = [](TObject*, char& k) {
     if (std::isdigit(static_cast<unsigned char>(k))) k = 0;  // names have no digits
   };
@@ -234,6 +235,7 @@ TSampleForm::TSampleForm(TComponent* AOwner) : TForm(AOwner) {
   ColorCombo->SetBounds(246, 40, 164, 21);
   for (auto& [name, color] : InkColors()) ColorCombo->GetItems().Add(name);
   ColorCombo->SetItemIndex(0);
+  ColorLabel->SetFocusControl(ColorCombo);
   ColorCombo->OnDrawItem = [this](TWinControl*, int32_t Index, TRect R, TOwnerDrawState State) {
     TCanvas& c = ColorCombo->GetCanvas();
     c.GetBrush().SetColor((State & odSelected) ? clHighlight : clWindow);

@@ -49,6 +49,8 @@ TEST_F(SampleFormTest, ShowFocusesTheFirstTabStopAndTabWalksTheTabOrder) {
   EXPECT_TRUE(form->ColorCombo->Focused());
   ClickOn(form->NameEdit);
   EXPECT_TRUE(form->NameEdit->Focused());
+  host->Key('I', ssAlt);  // the accelerator of "&Ink:" focuses its combo box
+  EXPECT_TRUE(form->ColorCombo->Focused());
   Track();
 }
 

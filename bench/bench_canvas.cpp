@@ -68,6 +68,17 @@ void FillRect_vek(benchmark::State& state) {
   SetCalls(state, kCalls);
 }
 
+// Small fills (8 x 8 .. 32 x 32) show the per-call cost rather than memory bandwidth.
+void FillRectSmall_vek(benchmark::State& state) {
+  TCanvas& c = VekSurface().GetCanvas();
+  for (auto _ : state)
+    for (const Shape& s : Shapes()) {
+      c.GetBrush().SetColor(s.color);
+      c.FillRect(Bounds(s.x, s.y, 8 + s.w % 25, 8 + s.h % 25));
+    }
+  SetCalls(state, kCalls);
+}
+
 void Lines_vek(benchmark::State& state) {
   TCanvas& c = VekSurface().GetCanvas();
   for (auto _ : state)
@@ -197,6 +208,17 @@ void FillRect_cairo(benchmark::State& state) {
   SetCalls(state, kCalls);
 }
 
+void FillRectSmall_cairo(benchmark::State& state) {
+  Cairo k;
+  for (auto _ : state)
+    for (const Shape& s : Shapes()) {
+      k.Color(s.color);
+      cairo_rectangle(k.cr, s.x, s.y, 8 + s.w % 25, 8 + s.h % 25);
+      cairo_fill(k.cr);
+    }
+  SetCalls(state, kCalls);
+}
+
 void Lines_cairo(benchmark::State& state) {
   Cairo k;
   cairo_set_line_width(k.cr, 1.0);
@@ -318,6 +340,7 @@ void SourceCopy_cairo(benchmark::State& state) {
 #define PEER_CASE(name, peer) BENCHMARK(name##_##peer)->Name(#name "/peer_" #peer)->Unit(benchmark::kMicrosecond);
 
 VEK_CASE(FillRect)
+VEK_CASE(FillRectSmall)
 VEK_CASE(Lines)
 VEK_CASE(Polygons)
 VEK_CASE(Ellipses)
@@ -330,6 +353,7 @@ PEER_CASE(FullFill, memcpy)
 PEER_CASE(SourceCopy, memcpy)
 #ifdef VEK_HAVE_CAIRO
 PEER_CASE(FillRect, cairo)
+PEER_CASE(FillRectSmall, cairo)
 PEER_CASE(Lines, cairo)
 PEER_CASE(Polygons, cairo)
 PEER_CASE(Ellipses, cairo)

@@ -2,6 +2,7 @@
 // laid out along the escapement direction (counter-clockwise on the screen) from its
 // top-left corner, each glyph origin rounded to a whole pixel.
 #include <cmath>
+#include <vector>
 
 #include "platform/graphics/detail/fontengine.h"
 #include "platform/graphics/detail/raster.h"
@@ -27,6 +28,18 @@ int32_t Angle(const TFont& f) {
 int32_t Measure(ResolvedFont* rf, const std::string& text, bool aa) {
   int32_t w = 0;
   for (unsigned char c : text) w += rf->GetGlyph(detail::Cp1252(c), 0, aa).Advance;
+  return w;
+}
+
+// The unrotated glyphs of text (for advances) and their total width.
+int32_t Layout(ResolvedFont* rf, const std::string& text, bool aa, std::vector<const detail::Glyph*>& glyphs) {
+  glyphs.clear();
+  int32_t w = 0;
+  for (unsigned char c : text) {
+    const detail::Glyph& g = rf->GetGlyph(detail::Cp1252(c), 0, aa);
+    glyphs.push_back(&g);
+    w += g.Advance;
+  }
   return w;
 }
 
@@ -61,7 +74,8 @@ int32_t DrawText(TCanvas& c, int32_t x, int32_t y, const std::string& text, cons
   const TFont& font = c.GetFont();
   ResolvedFont* rf = FontEngine::Instance().Resolve(font);
   bool aa = Antialiased(font);
-  int32_t width = Measure(rf, text, aa);
+  thread_local std::vector<const detail::Glyph*> upright;
+  int32_t width = Layout(rf, text, aa, upright);
   TBitmap* bmp = CanvasAccess::Target(c);
   if (!bmp || clip.IsEmpty()) return width;
   const detail::FontMetrics& m = rf->Metrics();
@@ -76,18 +90,18 @@ int32_t DrawText(TCanvas& c, int32_t x, int32_t y, const std::string& text, cons
   Painter ink(*bmp, clip, font.GetColor(), 4);
   double bx = x + m.Ascent * sn, by = y + m.Ascent * cs;  // baseline origin
   int32_t pen = 0;
-  for (unsigned char ch : text) {
-    char32_t cp = detail::Cp1252(ch);
-    int32_t advance = rf->GetGlyph(cp, 0, aa).Advance;
-    const detail::Glyph& g = rf->GetGlyph(cp, angle, aa);
+  for (size_t k = 0; k < text.size(); ++k) {
+    int32_t advance = upright[k]->Advance;
+    const detail::Glyph& g = angle == 0 ? *upright[k] : rf->GetGlyph(detail::Cp1252(uint8_t(text[k])), angle, aa);
     int32_t gx = int32_t(std::lround(bx + pen * cs)), gy = int32_t(std::lround(by - pen * sn));
     int32_t left = gx + g.Left, top = gy - g.Top;
-    if (left < clip.Right && top < clip.Bottom && left + g.Width > clip.Left && top + g.Height > clip.Top) {
-      for (int32_t j = 0; j < g.Height; ++j) {
-        const uint8_t* cov = g.Coverage.data() + size_t(j) * size_t(g.Width);
-        for (int32_t i = 0; i < g.Width; ++i)
-          if (cov[i]) ink.Blend(left + i, top + j, cov[i]);
-      }
+    // The glyph box clipped once, then plain stores.
+    int32_t i0 = std::max(0, clip.Left - left), i1 = std::min(g.Width, clip.Right - left);
+    int32_t j0 = std::max(0, clip.Top - top), j1 = std::min(g.Height, clip.Bottom - top);
+    for (int32_t j = j0; j < j1; ++j) {
+      const uint8_t* cov = g.Coverage.data() + size_t(j) * size_t(g.Width);
+      for (int32_t i = i0; i < i1; ++i)
+        if (cov[i]) ink.BlendUnclipped(left + i, top + j, cov[i]);
     }
     pen += advance;
   }

@@ -156,7 +156,12 @@ ResolvedFont* FontEngine::Resolve(const TFont& font) {
   std::lock_guard<std::recursive_mutex> lock(EngineMutex());
   FontKey key{font.GetName(), font.GetHeight(), uint8_t(font.GetStyle().Bits() & 3), uint8_t(font.GetPitch())};
   auto it = impl_->fonts.find(key);
-  if (it != impl_->fonts.end()) return it->second.get();
+  if (it != impl_->fonts.end()) {
+    // Trim the glyph cache here, between text calls, so that glyph references handed out
+    // during one call stay valid until it returns.
+    if (it->second->impl_->glyphs.size() >= kMaxGlyphsPerFont) it->second->impl_->glyphs.clear();
+    return it->second.get();
+  }
   if (impl_->fonts.size() >= kMaxFonts) impl_->fonts.clear();
 
   bool bold = font.GetStyle().Contains(fsBold), italic = font.GetStyle().Contains(fsItalic);
@@ -223,7 +228,6 @@ const Glyph& ResolvedFont::GetGlyph(char32_t cp, int32_t angleTenths, bool antia
   uint64_t key = (uint64_t(cp) << 13) | (uint64_t(angleTenths) << 1) | (antialiased ? 1u : 0u);
   auto it = im.glyphs.find(key);
   if (it != im.glyphs.end()) return it->second;
-  if (im.glyphs.size() >= kMaxGlyphsPerFont) im.glyphs.clear();
   Glyph& g = im.glyphs[key];
   if (!im.face) {
     g.Advance = im.fallbackAdvance;

@@ -37,6 +37,7 @@ class ResolvedFont {
 public:
   const FontMetrics& Metrics() const { return metrics_; }
   /// The glyph of a Unicode code point at angle (tenths of a degree), or an empty glyph.
+  /// The reference stays valid until the next FontEngine::Resolve.
   const Glyph& GetGlyph(char32_t cp, int32_t angleTenths, bool antialiased);
   /// The path of the face file ("" when no face could be found).
   const std::string& File() const { return file_; }
@@ -53,7 +54,8 @@ private:
 class FontEngine {
 public:
   static FontEngine& Instance();
-  /// The face and size of a logical font.
+  /// The face and size of a logical font (valid until the engine drops its cache, which
+  /// happens only inside Resolve).
   ResolvedFont* Resolve(const TFont& font);
   /// The family a Windows face name maps to ("Liberation Sans" for "MS Sans Serif" ...).
   static std::string MapFaceName(const std::string& name, TFontPitch pitch);

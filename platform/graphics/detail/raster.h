@@ -101,6 +101,10 @@ public:
   /// Blends the colour over pixel (x, y) with coverage 0..255 (copy mode only).
   void Blend(int32_t x, int32_t y, uint32_t coverage) {
     if (x < clip_.Left || x >= clip_.Right || y < clip_.Top || y >= clip_.Bottom || coverage == 0) return;
+    BlendUnclipped(x, y, coverage);
+  }
+  /// Blend for a pixel known to lie inside the clip rectangle.
+  void BlendUnclipped(int32_t x, int32_t y, uint32_t coverage) {
     uint32_t& d = px_[size_t(y) * size_t(stride_) + size_t(x)];
     if (coverage >= 255) { d = color_; return; }
     uint32_t c = coverage, ic = 255 - c, r = 0;

@@ -27,8 +27,10 @@
 //   refined apex only when its error is strictly smaller; the apex may then be fractional.
 // - The biquadratic solve centres and scales its variables (the same least-squares polynomial,
 //   without the digits raw pixel squares cost).
-// - A graticule line with fewer than three points (or three distinct abscissae) keeps a row
-//   with the straight line or constant through its points; it does not count as usable.
+// - A graticule line with fewer than three points keeps a row with the straight line or
+//   constant through its points; it does not count as usable. A line of three or more points
+//   with fewer than three distinct abscissae (a point clicked twice) counts, with that straight
+//   line as its curve.
 // - AddCalibPoint refuses positions and graticule values that are not finite; CalibQuality
 //   and the residuals leave out points whose position does not convert.
 //
@@ -240,8 +242,8 @@ public:
 
   /// RecalcGratMat, the three point-based fits, CalcExtentsAndResolution; repaints.
   void RecalcCalibration();
-  /// Rebuilds the graticule fit table; true when at least 2 parallels and 2 meridians have a
-  /// fitted parabola, otherwise the table becomes one row of zeros.
+  /// Rebuilds the graticule fit table; true when at least 2 parallels and 2 meridians have 3
+  /// or more points, otherwise the table becomes one row of zeros.
   bool RecalcGratMat();
   /// Fits the four biquadratic coefficient sets by SVD least squares; a failed set stays zero.
   void CalcBiquadraticCalibration();

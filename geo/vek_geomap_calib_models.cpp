@@ -149,14 +149,16 @@ bool TGeoMapCalibration::RecalcGratMat() {
       else
         fit.EnterStatValue(pt.Y, pt.X);
     }
-    // A line with fewer than three points (or three abscissae) gets the curve fit's fallback,
-    // a straight line or a constant through its points, because the nearest-curve searches
-    // still consider its row; it does not count as usable.
+    // Points without three distinct abscissae get the curve fit's fallback, the straight line
+    // or constant through them: for a line of fewer than three points because the
+    // nearest-curve searches still consider its row (it does not count as usable); for a line
+    // of three or more (a point clicked twice) because that line is a sound curve, and such a
+    // line counts like any other.
     double k0 = 0.0, k1 = 0.0, k2 = 0.0, q = 0.0;
-    const bool determined = fit.CalcParabolFit(k0, k1, k2, q);
-    if (n >= 3 && determined && std::isfinite(k0) && std::isfinite(k1) && std::isfinite(k2))
-      ++(parallel ? parallels : meridians);
-    if (!std::isfinite(k0) || !std::isfinite(k1) || !std::isfinite(k2)) k0 = k1 = k2 = 0.0;
+    fit.CalcParabolFit(k0, k1, k2, q);
+    const bool finite = std::isfinite(k0) && std::isfinite(k1) && std::isfinite(k2);
+    if (n >= 3 && finite) ++(parallel ? parallels : meridians);
+    if (!finite) k0 = k1 = k2 = 0.0;
     FGratMat.SetVal(3, k, k0);
     FGratMat.SetVal(4, k, k1);
     FGratMat.SetVal(5, k, k2);

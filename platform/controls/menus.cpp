@@ -163,6 +163,7 @@ public:
   }
   TMenuItem* chosen = nullptr;
   bool done = false;
+  bool sub = false;  ///< the menu is a sub-menu (Left closes it)
 
 protected:
   void Paint() override {
@@ -270,7 +271,9 @@ public:
     if (Key == VK_ESCAPE) done = true;
     if (Key == VK_DOWN && n) step(1);
     if (Key == VK_UP && n) step(-1);
-    if (Key == VK_RETURN && hot_ >= 0) {
+    if (Key == VK_LEFT && sub) done = true;  // back to the parent menu
+    if ((Key == VK_RETURN || Key == VK_RIGHT) && hot_ >= 0 &&
+        (Key == VK_RETURN || items_[static_cast<size_t>(hot_)]->GetCount() > 0)) {
       TMenuItem* it = items_[static_cast<size_t>(hot_)];
       if (it->GetEnabled() && !it->IsLine()) {
         if (it->GetCount() > 0) {
@@ -300,6 +303,7 @@ TMenuItem* RunMenuForm(TMenuItem* Root, int32_t X, int32_t Y) {
   form->SetFormStyle(fsPopup);
   form->SetBorderStyle(bsNone);
   auto* view = new TMenuView(form.get(), Root);
+  view->sub = Root->GetParentItem() != nullptr;
   view->SetParent(form.get());
   TSize sz = view->Measure();
   form->SetBounds(X, Y, sz.cx + 2, sz.cy + 2);

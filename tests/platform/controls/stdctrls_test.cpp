@@ -403,6 +403,30 @@ TEST_F(StdCtrls, MenuWindowIsDrivenByRealClicks) {
   EXPECT_EQ(got->GetCaption(), "Second");
   host->Later([&] { host->Key(VK_ESCAPE); });
   EXPECT_EQ(RunMenuForm(menu.GetItems(), 10, 10), nullptr);
+  // Keys: Down skips the separator, Right opens a sub-menu (a window of its own), Enter picks.
+  auto* more = new TMenuItem(&menu);
+  more->SetCaption("More");
+  menu.GetItems()->Add(more);
+  for (const char* s : {"Deep1", "Deep2"}) {
+    auto* it = new TMenuItem(&menu);
+    it->SetCaption(s);
+    more->Add(it);
+  }
+  host->Later([&] {
+    host->Key(VK_DOWN);
+    host->Key(VK_DOWN);
+    host->Key(VK_DOWN);
+    // Scripted input runs at the next pump: queue the sub-menu's keys just before it opens.
+    host->Later([&] {
+      host->Key(VK_DOWN);
+      host->Key(VK_DOWN);
+      host->Key(VK_RETURN);
+    });
+    host->Key(VK_RIGHT);  // runs the sub-menu's loop
+  });
+  got = RunMenuForm(menu.GetItems(), 10, 10);
+  ASSERT_NE(got, nullptr);
+  EXPECT_EQ(got->GetCaption(), "Deep2");
 }
 
 TEST_F(StdCtrls, ClipboardHoldsTextOrABitmap) {

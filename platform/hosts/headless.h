@@ -124,8 +124,9 @@ public:
   void AnswerColor(TColorResponder Responder);
   /// Answers the next colour dialog with Cancel.
   void CancelColor();
-  /// Runs Action the next time a loop pumps events (for loops that wait for input, such as
-  /// modal boxes or menus that the test drives with real clicks).
+  /// Runs Action the next time any loop pumps events (for loops that wait for input, such as
+  /// modal boxes or menus that the test drives with real clicks). Input actions pump too, so
+  /// queue the step for a nested loop right before the action that opens it.
   void Later(std::function<void()> Action);
 
   // What happened

@@ -129,7 +129,7 @@ void TDateTimePicker::PaintWindow(TCanvas& c) {
   TRect r = GetClientRect();
   DrawSunkenFrame(c, r);
   bool enabled = IsEnabledInTree();
-  c.GetBrush().SetColor(enabled ? GetColor() : clBtnFace);
+  c.GetBrush().SetColor(DisabledFace(enabled, GetColor()));
   c.FillRect(r);
   // A spin-like button pair at the right shows that the field steps.
   int32_t bw = std::min(17, r.Width());
@@ -151,7 +151,7 @@ void TDateTimePicker::PaintWindow(TCanvas& c) {
   std::string t = DisplayText();
   int32_t th = c.TextHeight("Ag");
   c.GetBrush().SetStyle(bsClear);
-  c.GetFont().SetColor(enabled ? GetFont().GetColor() : clGrayText);
+  c.GetFont().SetColor(DisabledInk(enabled, GetFont().GetColor()));
   c.SetClipRect(Rect(r.Left, r.Top, up.Left, r.Bottom));
   c.TextOut(r.Left + 2, r.Top + (r.Height() - th) / 2, t);
   c.ClearClipRect();

@@ -524,7 +524,7 @@ void TCustomEdit::PaintWindow(TCanvas& c) {
   TRect r = GetClientRect();
   if (borderStyle_ == bsSingle) DrawSunkenFrame(c, r);
   bool enabled = IsEnabledInTree();
-  c.GetBrush().SetColor(enabled ? GetColor() : clBtnFace);
+  c.GetBrush().SetColor(DisabledFace(enabled, GetColor()));
   c.GetBrush().SetStyle(bsSolid);
   c.FillRect(r);
   c.SetFont(GetFont());
@@ -545,7 +545,7 @@ void TCustomEdit::PaintWindow(TCanvas& c) {
     std::string line = d.substr(static_cast<size_t>(s), static_cast<size_t>(e - s));
     int32_t x0 = pad - scrollX_;
     c.GetBrush().SetStyle(bsClear);
-    c.GetFont().SetColor(enabled ? GetFont().GetColor() : clGrayText);
+    c.GetFont().SetColor(DisabledInk(enabled, GetFont().GetColor()));
     c.TextOut(x0, y, line);
     if (showSel) {
       int32_t a = std::clamp(selA, s, e), b = std::clamp(selB, s, e);
@@ -899,7 +899,7 @@ void TComboBox::DrawItemAt(TCanvas& Canvas, int32_t Index, const TRect& R, TOwne
   Canvas.FillRect(R);
   if (Index < 0 || Index >= items_.Count()) return;
   Canvas.SetFont(GetFont());
-  Canvas.GetFont().SetColor(sel ? clHighlightText : (IsEnabledInTree() ? GetFont().GetColor() : clGrayText));
+  Canvas.GetFont().SetColor(sel ? clHighlightText : DisabledInk(IsEnabledInTree(), GetFont().GetColor()));
   Canvas.GetBrush().SetStyle(bsClear);
   Canvas.TextOut(R.Left + 2, R.Top + (R.Height() - Canvas.TextHeight("Ag")) / 2, items_.Get(Index));
   Canvas.GetBrush().SetStyle(bsSolid);
@@ -909,7 +909,7 @@ void TComboBox::PaintWindow(TCanvas& c) {
   TRect r = GetClientRect();
   DrawSunkenFrame(c, r);
   bool enabled = IsEnabledInTree();
-  c.GetBrush().SetColor(enabled ? GetColor() : clBtnFace);
+  c.GetBrush().SetColor(DisabledFace(enabled, GetColor()));
   c.FillRect(r);
   TRect br = ButtonRect();
   TRect face = br;
@@ -932,7 +932,7 @@ void TComboBox::PaintWindow(TCanvas& c) {
       c.FillRect(tr);
       c.GetFont().SetColor(clHighlightText);
     } else {
-      c.GetFont().SetColor(enabled ? GetFont().GetColor() : clGrayText);
+      c.GetFont().SetColor(DisabledInk(enabled, GetFont().GetColor()));
     }
     c.GetBrush().SetStyle(bsClear);
     c.TextOut(tr.Left + 2, tr.Top + (tr.Height() - th) / 2, t);

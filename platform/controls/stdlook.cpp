@@ -64,6 +64,15 @@ void DrawDisabledText(TCanvas& Canvas, int32_t X, int32_t Y, const std::string& 
   Canvas.GetBrush().SetStyle(old);
 }
 
+TColor DisabledFace(bool Enabled, TColor Color) {
+  return (Enabled || (Color != clWindow && ColorToRGB(Color) != ColorToRGB(clWindow))) ? Color : clBtnFace;
+}
+
+TColor DisabledInk(bool Enabled, TColor FontColor) {
+  bool isDefault = FontColor == clWindowText || FontColor == clBtnText || FontColor == clBlack;
+  return (Enabled || !isDefault) ? FontColor : clGrayText;
+}
+
 std::string StripHotkey(const std::string& Caption) {
   std::string out;
   for (size_t i = 0; i < Caption.size(); ++i) {

@@ -23,6 +23,12 @@ void DrawButtonFace(TCanvas& Canvas, TRect& R, bool Pressed, bool IsDefault = fa
 void DrawDownArrow(TCanvas& Canvas, const TRect& R, bool Enabled);
 /// Text drawn embossed as disabled text is (highlight one pixel down-right, then shadow).
 void DrawDisabledText(TCanvas& Canvas, int32_t X, int32_t Y, const std::string& Text);
+/// Background of a text field: Color, or the button face when disabled and Color is the
+/// default window colour (a colour the application set stays).
+TColor DisabledFace(bool Enabled, TColor Color);
+/// Text colour of a field: FontColor, or the grey text colour when disabled and FontColor is
+/// the default (a colour the application set stays).
+TColor DisabledInk(bool Enabled, TColor FontColor);
 /// Removes the '&' accelerator marks ("&&" stays one '&').
 std::string StripHotkey(const std::string& Caption);
 

@@ -483,3 +483,12 @@ TEST_F(StdCtrls, NamedBitmapsAndCursorsLoadByName) {
   EXPECT_EQ(Screen->GetCursors(77)->Name, "arrow");  // unknown numbers fall back
   Screen->SetCursors(crTest, nullptr);
 }
+
+TEST_F(StdCtrls, DisabledFieldsGreyUnlessTheApplicationChoseColours) {
+  TTestForm f;
+  auto* e = f.Add<TEdit>(0, 0, 60, 21);
+  e->SetEnabled(false);
+  EXPECT_EQ(RenderControl(*e)->GetCanvas().GetPixels(30, 3), ColorToRGB(clBtnFace));
+  e->SetColor(static_cast<TColor>(0xE0E0E0));
+  EXPECT_EQ(RenderControl(*e)->GetCanvas().GetPixels(30, 3), 0xE0E0E0u);
+}

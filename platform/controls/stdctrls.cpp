@@ -1,7 +1,7 @@
 // Standard controls.
 //
 // Index: [TCustomLabel] [TCustomEdit editing] [TCustomEdit painting] [TMemo] [TButton]
-//        [TComboBox] [drop-down list]
+//        [TCustomComboBox] [drop-down list]
 #include "platform/controls/stdctrls.h"
 
 #include <algorithm>
@@ -717,7 +717,7 @@ void TButton::PaintWindow(TCanvas& c) {
 
 class TComboListView : public TCustomControl {
 public:
-  TComboListView(TComponent* AOwner, TComboBox* Combo) : TCustomControl(AOwner), combo_(Combo) {
+  TComboListView(TComponent* AOwner, TCustomComboBox* Combo) : TCustomControl(AOwner), combo_(Combo) {
     SetControlStyle(GetControlStyle() | csOpaque);
   }
   int32_t hot = -1;
@@ -730,7 +730,7 @@ protected:
     c.GetPen().SetColor(clWindowFrame);
     c.GetBrush().SetColor(clWindow);
     c.Rectangle(r);
-    TComboBox* cb = combo_.Get();
+    TCustomComboBox* cb = combo_.Get();
     if (!cb) return;
     int32_t ih = cb->GetItemHeight();
     int32_t n = cb->GetItems().Count();
@@ -745,7 +745,7 @@ protected:
   }
   void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override {
     TCustomControl::MouseMove(Shift, X, Y);
-    TComboBox* cb = combo_.Get();
+    TCustomComboBox* cb = combo_.Get();
     if (!cb) return;
     int32_t i = (Y - 1) / std::max(1, cb->GetItemHeight()) + top;
     if (Y < 0 || X < 0 || X >= GetWidth() || i >= cb->GetItems().Count()) i = -1;
@@ -757,12 +757,12 @@ protected:
   void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
 
 private:
-  TComponentRef<TComboBox> combo_;
+  TComponentRef<TCustomComboBox> combo_;
 };
 
 class TComboListForm : public TForm {
 public:
-  TComboListForm(TComboBox* Combo) : TForm(nullptr), combo(Combo) {
+  TComboListForm(TCustomComboBox* Combo) : TForm(nullptr), combo(Combo) {
     SetFormStyle(fsPopup);
     SetBorderStyle(bsNone);
     SetAutoDismiss(true);
@@ -770,7 +770,7 @@ public:
     view->SetParent(this);
     view->SetAlign(alClient);
   }
-  TComboBox* combo;
+  TCustomComboBox* combo;
   TComboListView* view;
 };
 
@@ -778,7 +778,7 @@ void TComboListView::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, 
   TComponentRef<TControl> self(this);
   TCustomControl::MouseUp(Button, Shift, X, Y);
   if (!self) return;
-  TComboBox* cb = combo_.Get();
+  TCustomComboBox* cb = combo_.Get();
   if (!cb) return;
   int32_t ih = std::max(1, cb->GetItemHeight());
   int32_t i = (Y - 1) / ih + top;
@@ -788,9 +788,9 @@ void TComboListView::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, 
 }
 
 // ---------------------------------------------------------------------------------------------
-// [TComboBox]
+// [TCustomComboBox]
 
-TComboBox::TComboBox(TComponent* AOwner) : TWinControl(AOwner) {
+TCustomComboBox::TCustomComboBox(TComponent* AOwner) : TWinControl(AOwner) {
   SetControlStyle((GetControlStyle() | csOpaque) & ~csSetCaption);
   StoreBounds(0, 0, 145, 21);
   SetTabStop(true);
@@ -801,15 +801,15 @@ TComboBox::TComboBox(TComponent* AOwner) : TWinControl(AOwner) {
   };
 }
 
-TComboBox::~TComboBox() = default;
+TCustomComboBox::~TCustomComboBox() = default;
 
-void TComboBox::Change() {
+void TCustomComboBox::Change() {
   if (OnChange) OnChange(this);
 }
 
-void TComboBox::TextChanged() { Invalidate(); }
+void TCustomComboBox::TextChanged() { Invalidate(); }
 
-void TComboBox::SetItemIndex(int32_t Value) {
+void TCustomComboBox::SetItemIndex(int32_t Value) {
   if (Value < -1 || Value >= items_.Count()) Value = -1;
   if (Value == itemIndex_) return;
   itemIndex_ = Value;
@@ -817,13 +817,13 @@ void TComboBox::SetItemIndex(int32_t Value) {
   Invalidate();
 }
 
-void TComboBox::SetStyle(TComboBoxStyle Value) {
+void TCustomComboBox::SetStyle(TComboBoxStyle Value) {
   if (style_ == Value) return;
   style_ = Value;
   Invalidate();
 }
 
-void TComboBox::SetText(const std::string& Value) {
+void TCustomComboBox::SetText(const std::string& Value) {
   if (style_ == csDropDown || style_ == csSimple) {
     int32_t i = items_.IndexOf(Value);
     itemIndex_ = i;
@@ -833,16 +833,16 @@ void TComboBox::SetText(const std::string& Value) {
   SetItemIndex(items_.IndexOf(Value));
 }
 
-void TComboBox::SetItemHeight(int32_t Value) {
+void TCustomComboBox::SetItemHeight(int32_t Value) {
   itemHeight_ = std::max(Value, 1);
   Invalidate();
 }
 
-TForm* TComboBox::GetListForm() const { return GetDroppedDown() ? list_.get() : nullptr; }
+TForm* TCustomComboBox::GetListForm() const { return GetDroppedDown() ? list_.get() : nullptr; }
 
-bool TComboBox::GetDroppedDown() const { return list_ && list_->GetVisible(); }
+bool TCustomComboBox::GetDroppedDown() const { return list_ && list_->GetVisible(); }
 
-void TComboBox::SetDroppedDown(bool Value) {
+void TCustomComboBox::SetDroppedDown(bool Value) {
   if (Value == GetDroppedDown()) return;
   if (!Value) {
     list_->Hide();
@@ -865,7 +865,7 @@ void TComboBox::SetDroppedDown(bool Value) {
   if (OnDropDown) OnDropDown(this);
 }
 
-void TComboBox::SelectByUser(int32_t Index) {
+void TCustomComboBox::SelectByUser(int32_t Index) {
   if (Index < 0 || Index >= items_.Count()) return;
   TComponentRef<TControl> self(this);
   bool changed = Index != itemIndex_;
@@ -876,13 +876,13 @@ void TComboBox::SelectByUser(int32_t Index) {
   if (changed) Change();
 }
 
-TRect TComboBox::ButtonRect() const {
+TRect TCustomComboBox::ButtonRect() const {
   int32_t b = 2;
   int32_t w = std::min(17, GetWidth() - 2 * b);
   return Rect(GetWidth() - b - w, b, GetWidth() - b, GetHeight() - b);
 }
 
-void TComboBox::DrawItemAt(TCanvas& Canvas, int32_t Index, const TRect& R, TOwnerDrawState State) {
+void TCustomComboBox::DrawItemAt(TCanvas& Canvas, int32_t Index, const TRect& R, TOwnerDrawState State) {
   if (OwnerDraw() && OnDrawItem) {
     // The handler draws on GetCanvas(): point it at the canvas we paint on for the call.
     TCanvas* saved = drawCanvas_;
@@ -905,7 +905,7 @@ void TComboBox::DrawItemAt(TCanvas& Canvas, int32_t Index, const TRect& R, TOwne
   Canvas.GetBrush().SetStyle(bsSolid);
 }
 
-void TComboBox::PaintWindow(TCanvas& c) {
+void TCustomComboBox::PaintWindow(TCanvas& c) {
   TRect r = GetClientRect();
   DrawSunkenFrame(c, r);
   bool enabled = IsEnabledInTree();
@@ -951,7 +951,7 @@ void TComboBox::PaintWindow(TCanvas& c) {
   c.ClearClipRect();
 }
 
-void TComboBox::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
+void TCustomComboBox::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
   TComponentRef<TControl> self(this);
   TWinControl::MouseDown(Button, Shift, X, Y);
   if (!self || Button != mbLeft) return;
@@ -959,7 +959,7 @@ void TComboBox::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int
   if (onButton || style_ != csDropDown) SetDroppedDown(!GetDroppedDown());
 }
 
-void TComboBox::KeyDown(uint16_t& Key, TShiftState Shift) {
+void TCustomComboBox::KeyDown(uint16_t& Key, TShiftState Shift) {
   TComponentRef<TControl> self(this);
   TWinControl::KeyDown(Key, Shift);
   if (!self || Key == 0) return;
@@ -992,7 +992,7 @@ void TComboBox::KeyDown(uint16_t& Key, TShiftState Shift) {
   }
 }
 
-void TComboBox::KeyPress(char& Key) {
+void TCustomComboBox::KeyPress(char& Key) {
   TComponentRef<TControl> self(this);
   TWinControl::KeyPress(Key);
   if (!self || Key == 0) return;
@@ -1025,7 +1025,7 @@ void TComboBox::KeyPress(char& Key) {
   }
 }
 
-void TComboBox::DoExit() {
+void TCustomComboBox::DoExit() {
   if (GetDroppedDown()) SetDroppedDown(false);
   TWinControl::DoExit();
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Standard controls: TLabel, TCustomEdit/TEdit, TMemo, TButton, TComboBox.
+// Standard controls: TLabel, TCustomEdit/TEdit, TMemo, TButton, TCustomComboBox.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -283,11 +283,12 @@ using TDrawItemEvent = std::function<void(TWinControl* Control, int32_t Index, T
 class TComboListForm;
 
 /// A combo box: an edit field (csDropDown) or a fixed field (csDropDownList and the
-/// owner-drawn styles) with a drop-down list of Items.
-class TComboBox : public TWinControl {
+/// owner-drawn styles) with a drop-down list of Items. Derive from it for combo boxes of your
+/// own; TComboBox is the standard one.
+class TCustomComboBox : public TWinControl {
 public:
-  explicit TComboBox(TComponent* AOwner);
-  ~TComboBox() override;
+  explicit TCustomComboBox(TComponent* AOwner);
+  ~TCustomComboBox() override;
   /// The items.
   TStringList& GetItems() { return items_; }
   /// Index of the selected item, -1 when none.
@@ -363,6 +364,12 @@ private:
   int32_t maxLength_ = 0;
   TCanvas* drawCanvas_ = nullptr;
   std::unique_ptr<TComboListForm> list_;
+};
+
+/// The standard combo box.
+class TComboBox : public TCustomComboBox {
+public:
+  using TCustomComboBox::TCustomComboBox;
 };
 
 } // namespace vek

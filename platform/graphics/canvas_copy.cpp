@@ -133,6 +133,12 @@ void Blit(TCanvas& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, const TB
     if (s.IsEmpty()) return;
     d = s.Offset(-offX, -offY);
     bool raw = rop == 0xCC && !transparent && q.Identity();
+    if (raw && d.Left == 0 && d.Width() == dstride && d.Left + offX == 0 && srcW == dstride) {
+      // Whole rows of equally wide bitmaps: one block.
+      std::memmove(dp + size_t(d.Top) * size_t(dstride), sp + size_t(d.Top + offY) * size_t(srcW),
+                   size_t(d.Height()) * size_t(dstride) * 4);
+      return;
+    }
     for (int32_t y = d.Top; y < d.Bottom; ++y) {
       const uint32_t* srow = sp + size_t(y + offY) * size_t(srcW) + size_t(d.Left + offX);
       uint32_t* drow = dp + size_t(y) * size_t(dstride) + size_t(d.Left);
@@ -174,7 +180,15 @@ void Blit(TCanvas& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, const TB
         continue;
       }
       if (raw) {
-        for (int32_t i = c0; i < c1; ++i) drow[i] = srow[cm[i]];
+        int32_t i = c0;
+        for (; i + 4 <= c1; i += 4) {
+          uint32_t a = srow[cm[i]], b = srow[cm[i + 1]], e = srow[cm[i + 2]], f = srow[cm[i + 3]];
+          drow[i] = a;
+          drow[i + 1] = b;
+          drow[i + 2] = e;
+          drow[i + 3] = f;
+        }
+        for (; i < c1; ++i) drow[i] = srow[cm[i]];
       } else {
         for (int32_t i = c0; i < c1; ++i) store(drow + i, srow[cm[i]]);
       }

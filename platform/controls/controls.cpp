@@ -738,6 +738,8 @@ void TWinControl::EnabledChanged() {
 
 bool TWinControl::HandleAllocated() const { return GetParentForm() != nullptr; }
 
+bool TWinControl::WantsKey(uint16_t) const { return false; }
+
 bool TWinControl::CanFocus() const {
   TForm* f = GetParentForm();
   if (!f || !f->GetVisible() || FreePending()) return false;

@@ -493,6 +493,9 @@ public:
   void SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop);
   /// True once the control is on a form (its window exists).
   bool HandleAllocated() const;
+  /// True when the control takes Key (Tab, Enter, Esc) itself while it has the focus, instead
+  /// of the form moving the focus or clicking the default or cancel button. Default: false.
+  virtual bool WantsKey(uint16_t Key) const;
 
   // Events
   TKeyEvent OnKeyDown;       ///< a key went down

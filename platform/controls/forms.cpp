@@ -332,12 +332,12 @@ bool TForm::DialogKey(uint16_t Key, TShiftState Shift) {
     }
   }
   if (Key == VK_TAB && !(Shift & (ssCtrl | ssAlt))) {
-    if (auto* wants = dynamic_cast<TCustomEdit*>(target); wants && wants->WantsKey(VK_TAB)) return false;
+    if (target && target->WantsKey(VK_TAB)) return false;
     SelectNext(target, !(Shift & ssShift), true);
     return true;
   }
   if (Key == VK_RETURN || Key == VK_ESCAPE) {
-    if (auto* wants = dynamic_cast<TCustomEdit*>(target); wants && wants->WantsKey(Key)) return false;
+    if (target && target->WantsKey(Key)) return false;
     if (Key == VK_RETURN && dynamic_cast<TButton*>(target)) return false;  // the button clicks itself
     std::vector<TWinControl*> all;
     std::vector<TWinControl*> stack{this};

@@ -135,9 +135,8 @@ public:
   /// True when the caret is drawn now (blink phase).
   bool CaretVisible() const { return caretOn_; }
 
-  /// True when the control takes Key itself instead of the form's dialog handling (Tab,
-  /// Enter, Esc). Edits take none; a memo takes Enter (WantReturns) and Tab (WantTabs).
-  virtual bool WantsKey(uint16_t Key) const;
+  /// Edits take none of Tab, Enter, Esc; a memo takes Enter (WantReturns) and Tab (WantTabs).
+  bool WantsKey(uint16_t Key) const override;
   /// Fired after the text changed by the user or by SetText.
   TNotifyEvent OnChange;
 

@@ -443,3 +443,29 @@ TEST_F(ControlsTest, DirectPaintOfAParentLetsItsChildrenPaintAgain) {
   EXPECT_EQ(Px(f, 20, 20), ColorToRGB(clBtnFace));  // the next cycle restores the child
   EXPECT_EQ(Px(f, 60, 60), ColorToRGB(clYellow));
 }
+
+TEST_F(ControlsTest, AControlThatWantsTabOrEnterGetsThemInsteadOfTheForm) {
+  struct Greedy : TCustomControl {
+    explicit Greedy(TComponent* o) : TCustomControl(o) { SetTabStop(true); }
+    bool WantsKey(uint16_t k) const override { return k == VK_TAB || k == VK_RETURN; }
+    std::vector<uint16_t> keys;
+    void KeyDown(uint16_t& k, TShiftState s) override {
+      keys.push_back(k);
+      TCustomControl::KeyDown(k, s);
+    }
+  };
+  TTestForm f;
+  auto* g = f.Add<Greedy>(0, 0, 50, 50);
+  auto* def = f.Add<TButton>(0, 60);
+  def->SetDefault(true);
+  int clicks = 0;
+  def->OnClick = [&](TObject*) { ++clicks; };
+  g->SetFocus();
+  host->Key(VK_TAB);
+  host->Key(VK_RETURN);
+  EXPECT_TRUE(g->Focused());
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(g->keys, (std::vector<uint16_t>{VK_TAB, VK_RETURN}));
+  host->Key(VK_ESCAPE);  // not wanted: the form's handling (no cancel button here) and then the control
+  EXPECT_EQ(g->keys.back(), VK_ESCAPE);
+}

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "chem/vek_cdata.h"
+#include "support/vek_text.h"
 #include "support/vek_types.h"
 
 namespace vek {
@@ -83,7 +84,8 @@ std::string TCTab::GetCASNr() const { return FormatCASNr(FCASNr); }
 
 void TCTab::SetCASNr(const std::string& Value) {
   int32_t n = 0;
-  if (ConvertStrToCASNr(Value, n))
+  // Tabs around the number count as blanks here, as in every text the table takes.
+  if (ConvertStrToCASNr(StripLTBlanks(Value), n))
     FCASNr = n;
   Changed();
 }
@@ -692,7 +694,9 @@ void TCTab::CopyFrom(const TCTab& Source) {
     FCoordUnit = Source.FCoordUnit;
     FCASNr = Source.FCASNr;
     for (int32_t a = 1; a <= MaxCTAtoms; ++a) {
-      const uint32_t drawInfo = FAtoms[a].DrawInfo;
+      // Atoms in use keep their display word; unused slots stay fully cleared, so an atom
+      // added later does not inherit the colour of one that stood there before.
+      const uint32_t drawInfo = a <= FNumAtoms ? FAtoms[a].DrawInfo : CTDrawInfoDefault;
       FAtoms[a] = Source.FAtoms[a];
       FAtoms[a].DrawInfo = drawInfo;
     }

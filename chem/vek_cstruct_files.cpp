@@ -13,6 +13,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <sstream>
 #include <string>
 
 #include "chem/vek_cdata.h"
@@ -309,6 +310,27 @@ struct TCTabFileAccess {
     return ok;
   }
 
+  // "M  CHG n a1 c1 a2 c2 ...": current programs write charges only here. The first such
+  // line replaces the charges of the atom block, as the format has it.
+  static void ApplyChargeLine(TCTab& t, const std::string& line, bool& reset) {
+    if (!reset) {
+      for (int32_t a = 1; a <= t.FNumAtoms; ++a)
+        t.FAtoms[a].Charge = 0;
+      reset = true;
+    }
+    std::istringstream in(line.substr(6));
+    int32_t n = 0;
+    if (!(in >> n))
+      return;
+    for (int32_t k = 0; k < n && k < MaxCTAtoms; ++k) {
+      int32_t a = 0, c = 0;
+      if (!(in >> a >> c))
+        return;
+      if (a >= 1 && a <= t.FNumAtoms && c >= -15 && c <= 15)
+        t.FAtoms[a].Charge = static_cast<int8_t>(c);
+    }
+  }
+
   // Partners named beyond NumAtoms would point at empty slots; false when there were any.
   static bool DropDanglingPartners(TCTab& t) {
     bool clean = true;
@@ -413,10 +435,15 @@ bool TCTab::ReadFromMDLSDFile(TTextFile& F, TPropRec& Props) {
   // Data items up to "$$$$"; those of a refused record are skipped, so they cannot land on
   // the structure read before it.
   line.clear();
+  bool chargesReset = false;
   while (!F.Eof() && line != "$$$$") {
     F.ReadLn(line);
     if (!accepted)
       continue;
+    if (line.compare(0, 6, "M  CHG") == 0) {
+      TCTabFileAccess::ApplyChargeLine(*this, line, chargesReset);
+      continue;
+    }
     std::string header = Trim(line);
     for (char& c : header)
       c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

@@ -188,9 +188,11 @@ struct ShortestRingSearch {
     }
   }
 
-  void FindDistances() {
+  // Distances from Start, and the length of the shortest cycle through Start in the undirected
+  // view (from BFS branches: two atoms of different branches joined by a bond close one).
+  int32_t FindDistances() {
     Dist.fill(255);
-    std::array<uint8_t, MaxCTAtoms + 1> queue{};
+    std::array<uint8_t, MaxCTAtoms + 1> queue{}, branch{};
     int32_t head = 0, tail = 0;
     Dist[Start] = 0;
     queue[tail++] = static_cast<uint8_t>(Start);
@@ -200,10 +202,22 @@ struct ShortestRingSearch {
         const int32_t b = Adj[c][k];
         if (Allowed[b] && Dist[b] == 255) {
           Dist[b] = static_cast<uint8_t>(Dist[c] + 1);
+          branch[b] = static_cast<uint8_t>(c == Start ? b : branch[c]);
           queue[tail++] = static_cast<uint8_t>(b);
         }
       }
     }
+    int32_t shortest = 64;
+    for (int32_t u = 1; u <= N; ++u) {
+      if (u == Start || !Allowed[u] || Dist[u] == 255)
+        continue;
+      for (int32_t k = 0; k < Deg[u]; ++k) {
+        const int32_t v = Adj[u][k];
+        if (v != Start && Allowed[v] && Dist[v] != 255 && branch[u] != branch[v])
+          shortest = std::min<int32_t>(shortest, Dist[u] + Dist[v] + 1);
+      }
+    }
+    return shortest;
   }
 
   void Record() {
@@ -252,8 +266,17 @@ struct ShortestRingSearch {
     FindAllowed();
     if (!Allowed[Start])
       return 0;
-    FindDistances();
+    // Starting with the shortest possible length as the best one visits only the paths that
+    // can still give a ring of that length, in the same order, so the same rings are found in
+    // the same order. The lists may name a bond from one end only, which can make the shortest
+    // ring the lists allow longer: then the search runs again from the open bound.
+    Best = FindDistances();
     Visit(Start, 0);
+    if (List.NumRings == 0) {
+      Best = 64;
+      Full = false;
+      Visit(Start, 0);
+    }
     return List.NumRings;
   }
 };

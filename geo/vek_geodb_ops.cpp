@@ -482,9 +482,11 @@ bool TGeoDB::RetrievePolygon(int32_t Index, TgdbPolygon& Polygon) {
   if (e <= FNumEntries) {
     const TgdbData& r = FSumData[e - 1];
     const int64_t size = det.Size();
-    // A count or position that does not fit the file fails before anything is allocated.
+    // A count or position that does not fit the file fails before anything is allocated. An
+    // empty polygon needs no bytes: compaction may well have cut the file below its DataPos.
     if (IsPolygonItem(r.ItemType) && r.DataPos >= 0 && r.DataCount >= 0 &&
-        static_cast<int64_t>(r.DataPos) + static_cast<int64_t>(r.DataCount) * 8 <= size) {
+        (r.DataCount == 0 ||
+         static_cast<int64_t>(r.DataPos) + static_cast<int64_t>(r.DataCount) * 8 <= size)) {
       const int32_t n = r.DataCount;
       TgdbPolygon pts(static_cast<size_t>(n));
       const int32_t step = n / 100 + 1;
@@ -646,8 +648,9 @@ int64_t TGeoDB::GarbageCollection() {
     if ((!poly && !blob) || r.DataPos < 0) continue;
     if (r.DataCount < 0) return -1;
     const int64_t len = poly ? static_cast<int64_t>(r.DataCount) * 8 : GDB_METAINFO_SIZE + static_cast<int64_t>(r.DataCount);
+    // An empty polygon has no bytes to keep; its DataPos may lie past an earlier cut.
+    if (len == 0) continue;
     if (r.DataPos < GDB_HEADER_SIZE || r.DataPos + len > size) return -1;
-    if (len == 0) continue; // an empty polygon has no bytes to keep
     lens[i] = len;
     refs.emplace_back(r.DataPos, i);
   }

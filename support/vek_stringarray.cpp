@@ -83,9 +83,17 @@ void TStringArray::Resize(int32_t Cols, int32_t Rows) {
       cells[static_cast<size_t>(r - 1) * static_cast<size_t>(Cols + 1) + static_cast<size_t>(c)] = std::move(Cell(c, r));
   std::copy_n(RowAttrib_.begin(), keepRows, rowAttrib.begin());
   std::copy_n(ColAttrib_.begin(), keepCols + 1, colAttrib.begin());
+  // Kept rows in their displayed order, then every row not shown yet in ascending order (the
+  // new ones). Entries repeated by SetSortOrder count once, so the result is always a full
+  // permutation of 1 .. Rows and no display row can point outside the cells.
+  std::vector<bool> shown(static_cast<size_t>(Rows) + 1, false);
   for (int32_t u : Order_)
-    if (u <= Rows) order.push_back(u);
-  for (int32_t u = Rows_ + 1; u <= Rows; ++u) order.push_back(u);
+    if (u >= 1 && u <= Rows && !shown[static_cast<size_t>(u)]) {
+      shown[static_cast<size_t>(u)] = true;
+      order.push_back(u);
+    }
+  for (int32_t u = 1; u <= Rows; ++u)
+    if (!shown[static_cast<size_t>(u)]) order.push_back(u);
   Cells_.swap(cells);
   RowAttrib_.swap(rowAttrib);
   ColAttrib_.swap(colAttrib);

@@ -132,10 +132,12 @@ void TCustomLabel::Paint() {
   for (auto& l : lines) {
     int32_t w = c.TextWidth(l);
     int32_t x = alignment_ == taLeftJustify ? 0 : alignment_ == taRightJustify ? r.Width() - w : (r.Width() - w) / 2;
-    if (IsEnabledInTree())
+    if (IsEnabledInTree()) {
       c.TextOut(x, y, l);
-    else
+      if (lines.size() == 1) DrawHotkeyUnderline(c, x, y, GetCaption());
+    } else {
       DrawDisabledText(c, x, y, l);
+    }
     y += lh;
   }
   c.GetBrush().SetStyle(bsSolid);
@@ -702,6 +704,7 @@ void TButton::PaintWindow(TCanvas& c) {
   c.GetBrush().SetStyle(bsClear);
   if (IsEnabledInTree()) {
     c.TextOut(x, y, t);
+    DrawHotkeyUnderline(c, x, y, GetCaption());
   } else {
     DrawDisabledText(c, x, y, t);
   }

@@ -73,6 +73,32 @@ TColor DisabledInk(bool Enabled, TColor FontColor) {
   return (Enabled || !isDefault) ? FontColor : clGrayText;
 }
 
+void DrawHotkeyUnderline(TCanvas& Canvas, int32_t X, int32_t Y, const std::string& Caption) {
+  std::string before;
+  for (size_t i = 0; i < Caption.size(); ++i) {
+    if (Caption[i] != '&') {
+      before += Caption[i];
+      continue;
+    }
+    if (i + 1 >= Caption.size()) return;
+    if (Caption[i + 1] == '&') {
+      before += '&';
+      ++i;
+      continue;
+    }
+    int32_t x0 = X + Canvas.TextWidth(before);
+    int32_t x1 = X + Canvas.TextWidth(before + Caption[i + 1]);
+    int32_t y = Y + Canvas.TextHeight("Ag") - 2;
+    TPen& pen = Canvas.GetPen();
+    TColor oldColor = pen.GetColor();
+    pen.SetColor(Canvas.GetFont().GetColor());
+    Canvas.MoveTo(x0, y);
+    Canvas.LineTo(x1, y);
+    pen.SetColor(oldColor);
+    return;
+  }
+}
+
 std::string StripHotkey(const std::string& Caption) {
   std::string out;
   for (size_t i = 0; i < Caption.size(); ++i) {

@@ -29,6 +29,9 @@ TColor DisabledFace(bool Enabled, TColor Color);
 /// Text colour of a field: FontColor, or the grey text colour when disabled and FontColor is
 /// the default (a colour the application set stays).
 TColor DisabledInk(bool Enabled, TColor FontColor);
+/// Underlines the accelerator letter of Caption (the character after a single '&') for text
+/// drawn without the marks at (X, Y), in the canvas font's colour.
+void DrawHotkeyUnderline(TCanvas& Canvas, int32_t X, int32_t Y, const std::string& Caption);
 /// Removes the '&' accelerator marks ("&&" stays one '&').
 std::string StripHotkey(const std::string& Caption);
 

@@ -401,7 +401,8 @@ public:
   /// -1 (nothing changed) when closed or when a record points outside the file or two blocks
   /// overlap (a damaged set: nothing is moved on a guess).
   int64_t GarbageCollection();
-  /// Writes the header, every summary record and the five indices as text to FileName.
+  /// Writes the header, every summary record and the five indices as text to FileName (nothing
+  /// while closed).
   void ExportDataDebug(const std::string& FileName);
 
   // Reading (Index < 1 is taken as 1; false above NumEntries or for another kind of item)

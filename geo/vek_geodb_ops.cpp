@@ -718,6 +718,7 @@ int64_t TGeoDB::GarbageCollection() {
 // ---------------------------------------------------------------------------------------------
 
 void TGeoDB::ExportDataDebug(const std::string& FileName) {
+  if (FBaseName.empty()) return; // like every operation, nothing while closed
   SettleIndexes();
   std::string out;
   char line[512];

@@ -32,3 +32,14 @@ TEST(GeoDBReview, EmptyPolygonStillReadsAfterCompactionShrinksTheFile) {
   EXPECT_TRUE(got.empty());
   EXPECT_EQ(db->GarbageCollection(), 0);
 }
+
+// Every operation does nothing while no database is open; the debug export creates no file.
+TEST(GeoDBReview, DebugExportWhileClosedWritesNothing) {
+  TempDir dir;
+  TGeoDB db;
+  db.ExportDataDebug(dir / "dump.txt");
+  EXPECT_EQ(SizeOf(dir / "dump.txt"), -1);
+  db.SetGDBName(dir / "w");
+  db.ExportDataDebug(dir / "dump.txt");
+  EXPECT_GT(SizeOf(dir / "dump.txt"), 0);
+}

@@ -186,6 +186,8 @@ bool TApplication::Guarded(const std::function<void()>& Fn, const std::string& C
   try {
     Fn();
     return true;
+  } catch (const EHostError&) {
+    throw;
   } catch (const std::exception& e) {
     HandleException(e, Context);
   } catch (...) {

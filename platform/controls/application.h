@@ -25,6 +25,15 @@ namespace vek {
 class TForm;
 class TControl;
 
+/// Raised by a host when the program asks for something it cannot give (the headless host: a
+/// modal form, menu path or colour dialog the test did not answer, a loop waiting for input
+/// nobody sends). The loop's exception reporting never swallows it, so it reaches the caller
+/// (the test) even from inside an event handler.
+class EHostError : public EInvalidOperation {
+public:
+  using EInvalidOperation::EInvalidOperation;
+};
+
 /// A window procedure of a handle made by AllocateHWnd.
 using TWndMethod = std::function<void(TMessage& Message)>;
 /// OnException: procedure(Sender; E).

@@ -54,12 +54,12 @@ bool THeadlessHost::PumpEvents(bool Wait, uint64_t TimeoutMs) {
       return false;
     }
     if (++idle_ > 1000)
-      throw EInvalidOperation("headless host: the message loop waits for input, but no timer runs and the test "
+      throw EHostError("headless host: the message loop waits for input, but no timer runs and the test "
                               "scripted nothing (use THeadlessHost::Later, AnswerModal or AnswerMenu)");
     return false;
   }
   if (Application->PendingMessages() == 0 && ++idle_ > idleLimit_)
-    throw EInvalidOperation("headless host: a loop keeps asking for messages that never come; "
+    throw EHostError("headless host: a loop keeps asking for messages that never come; "
                             "script the input it waits for with THeadlessHost::Later");
   return false;
 }
@@ -84,7 +84,7 @@ void THeadlessHost::RunModal(TForm* Form) {
   } else if (modalDefault_) {
     responder = modalDefault_;
   } else {
-    throw EInvalidOperation("headless host: " + what +
+    throw EHostError("headless host: " + what +
                             " was shown, but the test gave no answer; call THeadlessHost::AnswerModal first");
   }
   Form->PaintInvalid();
@@ -94,7 +94,7 @@ void THeadlessHost::RunModal(TForm* Form) {
     Settle();
   }
   if (ref && !Form->CheckModalEnd())
-    throw EInvalidOperation("headless host: " + what +
+    throw EHostError("headless host: " + what +
                             " is still open after the responder returned; set its ModalResult, click a "
                             "button that has one, or close it");
 }
@@ -104,7 +104,7 @@ void THeadlessHost::AnswerMenu(TMenuResponder Responder) { menus_.push_back(std:
 void THeadlessHost::AnswerMenu(const std::string& CaptionPath) {
   menus_.push_back([CaptionPath](TPopupMenu& Menu, TPoint) -> TMenuItem* {
     TMenuItem* item = FindMenuItemByPath(Menu.GetItems(), CaptionPath);
-    if (!item) throw EInvalidOperation("headless host: the popup menu has no item \"" + CaptionPath + "\"");
+    if (!item) throw EHostError("headless host: the popup menu has no item \"" + CaptionPath + "\"");
     return item;
   });
 }
@@ -139,7 +139,7 @@ bool THeadlessHost::ExecuteColorDialog(TColorDialog* Dialog) {
     return responder(*Dialog);
   }
   if (!modal_.empty() || modalDefault_) return THost::ExecuteColorDialog(Dialog);  // answer the dialog form
-  throw EInvalidOperation("headless host: a colour dialog was opened, but the test gave no answer; "
+  throw EHostError("headless host: a colour dialog was opened, but the test gave no answer; "
                           "call THeadlessHost::AnswerColor or CancelColor first");
 }
 
@@ -157,7 +157,7 @@ TForm* THeadlessHost::TargetForm() const {
 
 TForm* THeadlessHost::Pick(TForm* Form) const {
   TForm* f = Form ? Form : TargetForm();
-  if (!f) throw EInvalidOperation("headless host: input sent, but no form is shown");
+  if (!f) throw EHostError("headless host: input sent, but no form is shown");
   return f;
 }
 
@@ -292,7 +292,7 @@ void THeadlessHost::Key(uint16_t VirtualKey, TShiftState Shift) {
 void THeadlessHost::Type(const std::string& Text) {
   for (char c : Text) {
     TForm* f = TargetForm();
-    if (!f) throw EInvalidOperation("headless host: text typed, but no form is shown");
+    if (!f) throw EHostError("headless host: text typed, but no form is shown");
     TComponentRef<TForm> ref(f);
     bool needsShift = false;
     char ch = c == '\n' ? '\r' : c;

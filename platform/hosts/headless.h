@@ -16,8 +16,9 @@
 //   auto shot = host.Snapshot(form);            // std::unique_ptr<TBitmap>            // the composed client area
 //   auto pixels = vek::RenderControl(*meter);       // a control's pixels on a fresh form
 //
-// A modal form, a colour dialog or a waiting loop without an answer raises EInvalidOperation
-// with a message saying what was missing, instead of hanging. Input actions run the message
+// A modal form, a colour dialog or a waiting loop without an answer raises EHostError (an
+// EInvalidOperation that the loop never swallows, so it reaches the test even from inside an
+// event handler) with a message saying what was missing, instead of hanging. Input actions run the message
 // loop afterwards, so posted messages (Release, timers already due) are handled and the
 // surfaces are painted when they return.
 #include <cstdint>

@@ -288,3 +288,13 @@ TEST_F(SampleFormTest, WindowSnapshotFramesTheClientArea) {
   EXPECT_EQ(win->GetCanvas().GetPixels(o.X + 2, o.Y / 2), ColorToRGB(clActiveCaption));  // left of the text
   Track();
 }
+
+TEST(HeadlessHost, UnansweredModalFromAClickHandlerReachesTheTest) {
+  Headless();
+  TTestForm f(100, 100);
+  TForm dialog(nullptr);
+  f->OnClick = [&](TObject*) { dialog.ShowModal(); };
+  EXPECT_THROW(Headless().Click(50, 50), EHostError);
+  EXPECT_FALSE(dialog.GetVisible());
+  EXPECT_EQ(Application->ModalLevel(), 0);
+}

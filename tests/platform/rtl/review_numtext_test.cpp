@@ -68,4 +68,16 @@ TEST(ReviewNumText, ScientificFieldOfTheInputControls) {
   EXPECT_EQ(StrFixed(-7.25, 6, 0), "    -7");
 }
 
+TEST(ReviewNumText, CalibrationFileNumberForms) {
+  // Positions with exactly 5 decimals and no leading blanks, the resolution with 3, the
+  // graticule value in the shortest general form of up to 15 significant digits.
+  EXPECT_EQ(Format("%.5f", -12.3456), "-12.34560");
+  EXPECT_EQ(Format("%.5f", 0.0), "0.00000");
+  EXPECT_EQ(Format("%.3f", 1234.56789), "1234.568");
+  EXPECT_EQ(FloatToStr(47.5), "47.5");
+  EXPECT_EQ(FloatToStr(10.0), "10");
+  EXPECT_EQ(FloatToStr(0.1 + 0.2), "0.3");
+  EXPECT_EQ(FloatToStr(-7.125, ','), "-7,125");
+}
+
 }  // namespace

@@ -269,7 +269,35 @@ void THeadlessHost::KeyUp(uint16_t VirtualKey, TShiftState Shift) {
   Settle();
 }
 
+// Modifier keys go down before and up after the key they modify, as on a real keyboard, so
+// that controls which track Shift and Ctrl by their own key events see them.
+void THeadlessHost::ModifiersDown(TShiftState Shift) {
+  TShiftState held = 0;
+  for (auto [flag, vk] : {std::pair<TShiftState, uint16_t>{ssShift, VK_SHIFT}, {ssCtrl, VK_CONTROL}, {ssAlt, VK_MENU}})
+    if (Shift & flag) {
+      held |= flag;
+      if (TForm* f = TargetForm()) f->HostKeyDown(vk, held);
+    }
+}
+
+void THeadlessHost::ModifiersUp(TShiftState Shift) {
+  TShiftState held = Shift & (ssShift | ssCtrl | ssAlt);
+  for (auto [flag, vk] : {std::pair<TShiftState, uint16_t>{ssAlt, VK_MENU}, {ssCtrl, VK_CONTROL}, {ssShift, VK_SHIFT}})
+    if (Shift & flag) {
+      held &= ~flag;
+      if (TForm* f = TargetForm()) f->HostKeyUp(vk, held);
+    }
+  Settle();
+}
+
 void THeadlessHost::Key(uint16_t VirtualKey, TShiftState Shift) {
+  bool isModifier = VirtualKey == VK_SHIFT || VirtualKey == VK_CONTROL || VirtualKey == VK_MENU;
+  if (!isModifier) ModifiersDown(Shift);
+  KeyOnly(VirtualKey, Shift);
+  if (!isModifier) ModifiersUp(Shift);
+}
+
+void THeadlessHost::KeyOnly(uint16_t VirtualKey, TShiftState Shift) {
   TForm* f = Pick(nullptr);
   TComponentRef<TForm> ref(f);
   bool used = f->HostKeyDown(VirtualKey, Shift);
@@ -299,6 +327,7 @@ void THeadlessHost::Type(const std::string& Text) {
     uint16_t vk = VirtualKeyOfChar(ch, &needsShift);
     TShiftState shift = needsShift ? ssShift : 0;
     bool used = false;
+    if (shift) ModifiersDown(shift);
     if (vk) {
       used = f->HostKeyDown(vk, shift);
       Settle();
@@ -315,6 +344,7 @@ void THeadlessHost::Type(const std::string& Text) {
         Settle();
       }
     }
+    if (shift) ModifiersUp(shift);
   }
 }
 

@@ -92,7 +92,9 @@ public:
   /// the character, and the key up. Characters without a key arrive as characters only.
   void Type(const std::string& Text);
   /// Presses and releases one key; the character it makes (letters, digits, Space, Enter,
-  /// Backspace, Tab, Esc ...) is sent between unless the form used the key.
+  /// Backspace, Tab, Esc ...) is sent between unless the form used the key. The modifiers in
+  /// Shift go down before the key and up after it (VK_SHIFT, VK_CONTROL, VK_MENU), as Type
+  /// does for characters that need Shift.
   void Key(uint16_t VirtualKey, TShiftState Shift = 0);
   /// Only the key-down of a key (for holding Shift or Ctrl ...).
   void KeyDown(uint16_t VirtualKey, TShiftState Shift = 0);
@@ -156,6 +158,9 @@ public:
 private:
   TForm* Pick(TForm* Form) const;
   char CharOfKey(uint16_t Vk, TShiftState Shift) const;
+  void KeyOnly(uint16_t VirtualKey, TShiftState Shift);
+  void ModifiersDown(TShiftState Shift);
+  void ModifiersUp(TShiftState Shift);
   void Settle();
 
   uint64_t clock_ = 0;

@@ -298,3 +298,17 @@ TEST(HeadlessHost, UnansweredModalFromAClickHandlerReachesTheTest) {
   EXPECT_FALSE(dialog.GetVisible());
   EXPECT_EQ(Application->ModalLevel(), 0);
 }
+
+TEST(HeadlessHost, ModifierKeysGoDownBeforeAndUpAfterTheKey) {
+  Headless();
+  TTestForm f(100, 100);
+  f->SetKeyPreview(true);
+  std::vector<std::string> log;
+  f->OnKeyDown = [&](TObject*, uint16_t& k, TShiftState s) { log.push_back("down " + std::to_string(k) + "/" + std::to_string(s)); };
+  f->OnKeyUp = [&](TObject*, uint16_t& k, TShiftState s) { log.push_back("up " + std::to_string(k) + "/" + std::to_string(s)); };
+  Headless().Type("$");
+  EXPECT_EQ(log, (std::vector<std::string>{"down 16/1", "down 52/1", "up 52/1", "up 16/0"}));
+  log.clear();
+  Headless().Key('C', ssCtrl | ssShift);
+  EXPECT_EQ(log, (std::vector<std::string>{"down 16/1", "down 17/5", "down 67/5", "up 67/5", "up 17/1", "up 16/0"}));
+}

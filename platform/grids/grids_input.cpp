@@ -1,0 +1,517 @@
+// TCustomGrid input: keyboard navigation, mouse selection, sizing and moving by the fixed
+// cells, the scroll bars (drawn and driven by the grid itself) and the wheel.
+#include <algorithm>
+
+#include "platform/controls/application.h"
+#include "platform/grids/grids.h"
+#include "platform/grids/inplaceedit.h"
+
+namespace vek {
+
+namespace {
+constexpr uint32_t kRepeatTimer = 0x6701;
+constexpr uint32_t kRepeatDelayMs = 400;
+constexpr uint32_t kRepeatRateMs = 50;
+constexpr int32_t kSizingZone = 3;  // pixels either side of a border that grab it
+constexpr int32_t kMinThumb = 8;
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// [keyboard]
+
+void TCustomGrid::MoveBy(int32_t Dc, int32_t Dr, TShiftState Shift) {
+  int32_t cc = GetColCount(), rc = GetRowCount();
+  if (cc <= fixedCols_ || rc <= fixedRows_) return;
+  int32_t c = cur_.X, r = cur_.Y;
+  // Hidden columns and rows are stepped over.
+  auto stepC = [&](int32_t from, int32_t d) {
+    int32_t v = from;
+    do {
+      int32_t nv = std::clamp(v + d, fixedCols_, cc - 1);
+      if (nv == v) return from;
+      v = nv;
+    } while (colWidths_[static_cast<size_t>(v)] < 0);
+    return v;
+  };
+  auto stepR = [&](int32_t from, int32_t d) {
+    int32_t v = from;
+    do {
+      int32_t nv = std::clamp(v + d, fixedRows_, rc - 1);
+      if (nv == v) return from;
+      v = nv;
+    } while (rowHeights_[static_cast<size_t>(v)] < 0);
+    return v;
+  };
+  if (Dc) c = stepC(c, Dc > 0 ? 1 : -1);
+  if (Dr) r = stepR(r, Dr > 0 ? 1 : -1);
+  bool extend = (Shift & ssShift) && (options_ & goRangeSelect);
+  MoveCurrentTo(c, r, !extend, true);
+}
+
+void TCustomGrid::KeyDown(uint16_t& Key, TShiftState Shift) {
+  TComponentRef<TControl> self(this);
+  TCustomControl::KeyDown(Key, Shift);
+  if (!self || Key == 0) return;
+  int32_t cc = GetColCount(), rc = GetRowCount();
+  if (cc <= fixedCols_ || rc <= fixedRows_) return;
+  bool ctrl = (Shift & ssCtrl) != 0;
+  bool extend = (Shift & ssShift) && (options_ & goRangeSelect);
+  bool rowSel = (options_ & goRowSelect) != 0;
+  int32_t page = std::max(1, GetVisibleRowCount());
+  int32_t firstC = fixedCols_, lastC = cc - 1, firstR = fixedRows_, lastR = rc - 1;
+  switch (Key) {
+    case VK_UP: MoveBy(0, -1, Shift); break;
+    case VK_DOWN: MoveBy(0, 1, Shift); break;
+    case VK_LEFT:
+      if (rowSel)
+        SetLeftCol(leftCol_ - 1);
+      else
+        MoveBy(-1, 0, Shift);
+      break;
+    case VK_RIGHT:
+      if (rowSel)
+        SetLeftCol(leftCol_ + 1);
+      else
+        MoveBy(1, 0, Shift);
+      break;
+    case VK_PRIOR:
+    case VK_NEXT: {
+      int32_t d = Key == VK_NEXT ? page : -page;
+      int32_t target = std::clamp(cur_.Y + d, firstR, lastR);
+      MoveTopLeft(leftCol_, topRow_ + d);
+      if (!self) return;
+      MoveCurrentTo(cur_.X, target, !extend, true);
+      break;
+    }
+    case VK_HOME:
+      if (ctrl)
+        MoveCurrentTo(firstC, firstR, !extend, true);
+      else if (rowSel)
+        MoveCurrentTo(cur_.X, firstR, !extend, true);
+      else
+        MoveCurrentTo(firstC, cur_.Y, !extend, true);
+      break;
+    case VK_END:
+      if (ctrl)
+        MoveCurrentTo(lastC, lastR, !extend, true);
+      else if (rowSel)
+        MoveCurrentTo(cur_.X, lastR, !extend, true);
+      else
+        MoveCurrentTo(lastC, cur_.Y, !extend, true);
+      break;
+    case VK_TAB: {
+      if (!(options_ & goTabs) || ctrl || (Shift & ssAlt)) break;
+      int32_t c = cur_.X, r = cur_.Y;
+      if (!(Shift & ssShift)) {
+        if (rowSel || c >= lastC) {
+          if (r < lastR) {
+            c = firstC;
+            ++r;
+          }
+        } else {
+          ++c;
+        }
+      } else {
+        if (rowSel || c <= firstC) {
+          if (r > firstR) {
+            c = lastC;
+            --r;
+          }
+        } else {
+          --c;
+        }
+      }
+      MoveCurrentTo(c, r, true, true);
+      break;
+    }
+    case VK_F2:
+      if (!editorShown_) ShowEditor();
+      if (editorShown_ && editor_) editor_->SetSelStart(static_cast<int32_t>(editor_->GetText().size()));
+      break;
+    default: break;
+  }
+}
+
+void TCustomGrid::KeyPress(char& Key) {
+  TComponentRef<TControl> self(this);
+  TCustomControl::KeyPress(Key);
+  if (!self || Key == 0) return;
+  unsigned char ch = static_cast<unsigned char>(Key);
+  if (ch == 13) {
+    if (options_ & goAlwaysShowEditor) {
+      if (editorShown_) {
+        CommitEdit();
+        if (self && editor_) editor_->SelectAll();
+        Key = 0;
+      }
+    } else if (editorShown_) {
+      HideEditor();
+      Key = 0;
+    } else if (CanEditShow()) {
+      ShowEditor();
+      Key = 0;
+    }
+    return;
+  }
+  if (ch == 27) {
+    if (editorShown_) {
+      RevertEdit();
+      if (!(options_ & goAlwaysShowEditor)) HideEditorNoCommit();
+    }
+    return;
+  }
+  if (ch < 32 || ch == 127 || editorShown_) return;
+  // Typing on a cell starts editing it with that character.
+  if (!CanEditShow() || !CanEditModify() || !CanEditAcceptKey(Key)) return;
+  ShowEditor();
+  if (!self || !editorShown_ || !editor_) return;
+  editor_->SelectAll();
+  editor_->SetSelText(std::string(1, Key));
+  Key = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// [focus]
+
+void TCustomGrid::DoEnter() {
+  InvalidateCurrent();
+  TComponentRef<TControl> self(this);
+  TCustomControl::DoEnter();
+  if (!self) return;
+  if ((options_ & goAlwaysShowEditor) && !editorShown_ && CanEditShow()) ShowEditor();
+}
+
+void TCustomGrid::DoExit() {
+  InvalidateCurrent();
+  TCustomControl::DoExit();
+}
+
+// ---------------------------------------------------------------------------------------------
+// [scroll bars]
+
+TRect TCustomGrid::ScrollBarRect(bool Vert) const {
+  TRect c = GetClientRect();
+  if (Vert) return vbar_ ? Rect(c.Right, 0, GetWidth(), c.Bottom) : TRect{};
+  return hbar_ ? Rect(0, c.Bottom, c.Right, GetHeight()) : TRect{};
+}
+
+TRect TCustomGrid::ThumbRect(bool Vert) const {
+  TRect bar = ScrollBarRect(Vert);
+  if (bar.IsEmpty()) return TRect{};
+  Axis a = Vert ? RowAxis() : ColAxis();
+  int32_t lo = a.Fixed, hi = a.MaxFirst();
+  int32_t page = std::max(1, a.FullyVisible());
+  int32_t len = Vert ? bar.Height() : bar.Width();
+  int32_t track = len - 2 * ScrollBarSize;
+  if (track < kMinThumb || hi <= lo) return TRect{};
+  int64_t range = static_cast<int64_t>(hi - lo) + page;
+  int32_t thumb = static_cast<int32_t>(std::max<int64_t>(kMinThumb, static_cast<int64_t>(track) * page / range));
+  thumb = std::min(thumb, track);
+  int32_t pos = thumbPixel_ >= 0 && state_ == gsScrolling && scrollVert_ == Vert
+                    ? thumbPixel_
+                    : static_cast<int32_t>(static_cast<int64_t>(track - thumb) * ((Vert ? topRow_ : leftCol_) - lo) /
+                                           (hi - lo));
+  pos = std::clamp(pos, 0, track - thumb);
+  int32_t s = ScrollBarSize + pos;
+  return Vert ? Rect(bar.Left, bar.Top + s, bar.Right, bar.Top + s + thumb)
+              : Rect(bar.Left + s, bar.Top, bar.Left + s + thumb, bar.Bottom);
+}
+
+TCustomGrid::ScrollPart TCustomGrid::HitScrollBar(bool Vert, int32_t X, int32_t Y, TRect* Thumb) const {
+  TRect bar = ScrollBarRect(Vert);
+  if (bar.IsEmpty() || !bar.Contains(TPoint{X, Y})) return spNone;
+  int32_t p = Vert ? Y - bar.Top : X - bar.Left;
+  int32_t len = Vert ? bar.Height() : bar.Width();
+  if (p < ScrollBarSize) return spLineUp;
+  if (p >= len - ScrollBarSize) return spLineDown;
+  TRect t = ThumbRect(Vert);
+  if (Thumb) *Thumb = t;
+  if (t.IsEmpty()) return spNone;
+  int32_t t0 = Vert ? t.Top - bar.Top : t.Left - bar.Left;
+  int32_t t1 = Vert ? t.Bottom - bar.Top : t.Right - bar.Left;
+  if (p < t0) return spPageUp;
+  if (p >= t1) return spPageDown;
+  return spThumb;
+}
+
+void TCustomGrid::ScrollBarAction(bool Vert, ScrollPart Part) {
+  Axis a = Vert ? RowAxis() : ColAxis();
+  int32_t page = std::max(1, a.FullyVisible());
+  int32_t pos = Vert ? topRow_ : leftCol_;
+  int32_t np = pos;
+  switch (Part) {
+    case spLineUp: np = pos - 1; break;
+    case spLineDown: np = pos + 1; break;
+    case spPageUp: np = pos - page; break;
+    case spPageDown: np = pos + page; break;
+    default: return;
+  }
+  if (Vert)
+    MoveTopLeft(leftCol_, np);
+  else
+    MoveTopLeft(np, topRow_);
+}
+
+void TCustomGrid::ThumbTo(bool Vert, int32_t Pixel, bool Apply) {
+  TRect bar = ScrollBarRect(Vert);
+  Axis a = Vert ? RowAxis() : ColAxis();
+  int32_t lo = a.Fixed, hi = a.MaxFirst();
+  TRect t = ThumbRect(Vert);
+  if (bar.IsEmpty() || t.IsEmpty() || hi <= lo) return;
+  int32_t thumb = Vert ? t.Height() : t.Width();
+  int32_t track = (Vert ? bar.Height() : bar.Width()) - 2 * ScrollBarSize;
+  int32_t px = std::clamp(Pixel, 0, std::max(0, track - thumb));
+  int32_t pos = lo;
+  if (track > thumb)
+    pos = lo + static_cast<int32_t>((static_cast<int64_t>(px) * (hi - lo) + (track - thumb) / 2) / (track - thumb));
+  thumbPos_ = pos;
+  if (Apply) {
+    thumbPixel_ = -1;
+    if (Vert)
+      MoveTopLeft(leftCol_, pos);
+    else
+      MoveTopLeft(pos, topRow_);
+  } else {
+    thumbPixel_ = px;
+  }
+  InvalidateRectClient(bar);
+}
+
+void TCustomGrid::StopRepeat() {
+  if (HasHandle()) KillTimer(GetHandle(), kRepeatTimer);
+}
+
+void TCustomGrid::WndProc(TMessage& Message) {
+  if (Message.Msg == WM_TIMER && static_cast<uint32_t>(Message.WParam) == kRepeatTimer) {
+    if (state_ != gsScrolling || scrollPart_ == spThumb || scrollPart_ == spNone) {
+      StopRepeat();
+      return;
+    }
+    SetTimer(GetHandle(), kRepeatTimer, kRepeatRateMs);
+    // A page step stops once the thumb has reached the mouse.
+    if (HitScrollBar(scrollVert_, lastMouse_.X, lastMouse_.Y) == scrollPart_) ScrollBarAction(scrollVert_, scrollPart_);
+    return;
+  }
+  TCustomControl::WndProc(Message);
+}
+
+// ---------------------------------------------------------------------------------------------
+// [mouse]
+
+// Index of the column (Vert true: its right border) or row whose border lies under (X, Y)
+// where sizing is allowed: column borders in the fixed rows, row borders in the fixed columns.
+int32_t TCustomGrid::SizingHit(int32_t X, int32_t Y, bool& Vert) const {
+  Axis ca = ColAxis(), ra = RowAxis();
+  TRect client = GetClientRect();
+  if (!client.Contains(TPoint{X, Y})) return -1;
+  auto borderNear = [](const Axis& a, int32_t p) {
+    int32_t pos = 0;
+    auto check = [&](int32_t i) {
+      int32_t s = a.Size(i);
+      if (s < 0) return false;
+      int32_t border = pos + s;  // first pixel of the line after cell i
+      if (p >= border - kSizingZone && p < border + a.Line + kSizingZone) return true;
+      pos += a.Extent(i);
+      return false;
+    };
+    for (int32_t i = 0; i < a.Fixed; ++i)
+      if (check(i)) return i;
+    for (int32_t i = std::max(a.First, a.Fixed); i < a.Count() && pos < a.Client; ++i)
+      if (check(i)) return i;
+    return -1;
+  };
+  if ((options_ & goColSizing) && Y < ra.FixedExtent()) {
+    int32_t i = borderNear(ca, X);
+    if (i >= 0) {
+      Vert = true;
+      return i;
+    }
+  }
+  if ((options_ & goRowSizing) && X < ca.FixedExtent()) {
+    int32_t i = borderNear(ra, Y);
+    if (i >= 0) {
+      Vert = false;
+      return i;
+    }
+  }
+  return -1;
+}
+
+void TCustomGrid::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
+  TComponentRef<TControl> self(this);
+  lastMouse_ = TPoint{X, Y};
+  pressedOnCurrent_ = false;
+  if (Button == mbLeft && !(GetComponentState() & csDesigning)) {
+    if (!IsActiveControl() && CanFocus()) {
+      SetFocus();
+      if (!self) return;
+    }
+    for (bool vert : {true, false}) {
+      TRect thumb;
+      ScrollPart part = HitScrollBar(vert, X, Y, &thumb);
+      if (part == spNone) continue;
+      if (editorShown_) HideEditor();
+      state_ = gsScrolling;
+      scrollVert_ = vert;
+      scrollPart_ = part;
+      if (part == spThumb) {
+        thumbGrab_ = vert ? Y - thumb.Top : X - thumb.Left;
+      } else {
+        ScrollBarAction(vert, part);
+        if (!self) return;
+        SetTimer(GetHandle(), kRepeatTimer, kRepeatDelayMs);
+      }
+      InvalidateRectClient(ScrollBarRect(vert));
+      TCustomControl::MouseDown(Button, Shift, X, Y);
+      return;
+    }
+    bool vert = false;
+    int32_t s = SizingHit(X, Y, vert);
+    if (s >= 0) {
+      state_ = vert ? gsColSizing : gsRowSizing;
+      sizingIndex_ = s;
+      Axis a = vert ? ColAxis() : RowAxis();
+      sizingOrigin_ = a.Start(s);
+      TCustomControl::MouseDown(Button, Shift, X, Y);
+      return;
+    }
+    TGridCoord cell = MouseCoord(X, Y);
+    if (cell.X >= 0) {
+      bool fixedRow = cell.Y < fixedRows_, fixedCol = cell.X < fixedCols_;
+      if (fixedRow && !fixedCol && (options_ & goColMoving) && cell.X >= fixedCols_) {
+        state_ = gsColMoving;
+        moveFrom_ = moveTo_ = cell.X;
+      } else if (fixedCol && !fixedRow && (options_ & goRowMoving)) {
+        state_ = gsRowMoving;
+        moveFrom_ = moveTo_ = cell.Y;
+      } else if (IsValidCell(cell.X, cell.Y)) {
+        bool extend = (Shift & ssShift) && (options_ & goRangeSelect);
+        pressedOnCurrent_ = cell == cur_ && !extend;
+        if (editorShown_ && !(cell == cur_) && !(options_ & goAlwaysShowEditor)) HideEditor();
+        if (!self) return;
+        MoveCurrentTo(cell.X, cell.Y, !extend, true);
+        if (!self) return;
+        state_ = gsSelecting;
+      }
+    }
+  }
+  TCustomControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TCustomGrid::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
+  TComponentRef<TControl> self(this);
+  lastMouse_ = TPoint{X, Y};
+  switch (state_) {
+    case gsScrolling:
+      if (scrollPart_ == spThumb) {
+        TRect bar = ScrollBarRect(scrollVert_);
+        int32_t p = (scrollVert_ ? Y - bar.Top : X - bar.Left) - ScrollBarSize - thumbGrab_;
+        ThumbTo(scrollVert_, p, (options_ & goThumbTracking) != 0);
+        if (!self) return;
+      }
+      break;
+    case gsColSizing:
+      SetColWidths(sizingIndex_, std::max(0, X - sizingOrigin_));
+      if (!self) return;
+      break;
+    case gsRowSizing:
+      SetRowHeights(sizingIndex_, std::max(0, Y - sizingOrigin_));
+      if (!self) return;
+      break;
+    case gsSelecting: {
+      if (!(options_ & goRangeSelect) || !(Shift & ssLeft)) break;
+      TGridCoord cell = MouseCoord(std::clamp(X, 0, std::max(0, GetClientWidth() - 1)),
+                                   std::clamp(Y, 0, std::max(0, GetClientHeight() - 1)));
+      // Dragging past the edge scrolls one step per move.
+      int32_t c = cell.X, r = cell.Y;
+      if (Y >= GetClientHeight() && cur_.Y < GetRowCount() - 1) r = cur_.Y + 1;
+      if (Y < RowAxis().FixedExtent() && cur_.Y > fixedRows_) r = cur_.Y - 1;
+      if (X >= GetClientWidth() && cur_.X < GetColCount() - 1) c = cur_.X + 1;
+      if (X < ColAxis().FixedExtent() && cur_.X > fixedCols_) c = cur_.X - 1;
+      if (c < fixedCols_) c = cur_.X;
+      if (r < fixedRows_) r = cur_.Y;
+      if (IsValidCell(c, r) && !(TGridCoord{c, r} == cur_)) {
+        pressedOnCurrent_ = false;
+        MoveCurrentTo(c, r, false, true);
+        if (!self) return;
+      }
+      break;
+    }
+    case gsColMoving:
+    case gsRowMoving: {
+      TGridCoord cell = MouseCoord(X, Y);
+      int32_t to = state_ == gsColMoving ? cell.X : cell.Y;
+      int32_t fixed = state_ == gsColMoving ? fixedCols_ : fixedRows_;
+      if (to >= fixed) moveTo_ = to;
+      break;
+    }
+    case gsNormal: {
+      bool vert = false;
+      int32_t s = SizingHit(X, Y, vert);
+      SetCursor(s >= 0 ? (vert ? crHSplit : crVSplit) : crDefault);
+      break;
+    }
+    default: break;
+  }
+  TCustomControl::MouseMove(Shift, X, Y);
+}
+
+void TCustomGrid::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
+  TComponentRef<TControl> self(this);
+  lastMouse_ = TPoint{X, Y};
+  TGridState st = state_;
+  state_ = gsNormal;
+  if (Button == mbLeft) {
+    switch (st) {
+      case gsScrolling:
+        StopRepeat();
+        if (scrollPart_ == spThumb && thumbPixel_ >= 0) {
+          ThumbTo(scrollVert_, thumbPixel_, true);
+          if (!self) return;
+        }
+        thumbPixel_ = -1;
+        scrollPart_ = spNone;
+        InvalidateRectClient(ScrollBarRect(scrollVert_));
+        break;
+      case gsColMoving:
+        if (moveTo_ != moveFrom_) MoveColumn(moveFrom_, moveTo_);
+        if (!self) return;
+        break;
+      case gsRowMoving:
+        if (moveTo_ != moveFrom_) MoveRow(moveFrom_, moveTo_);
+        if (!self) return;
+        break;
+      case gsSelecting:
+        // A click on the current cell (not a drag) starts editing it.
+        if (pressedOnCurrent_ && MouseCoord(X, Y) == cur_ && !editorShown_ && CanEditShow()) {
+          ShowEditor();
+          if (!self) return;
+        }
+        break;
+      default: break;
+    }
+  } else if (st == gsScrolling) {
+    state_ = st;  // another button: the left one still drives the bar
+  }
+  pressedOnCurrent_ = false;
+  TCustomControl::MouseUp(Button, Shift, X, Y);
+}
+
+bool TCustomGrid::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
+  TComponentRef<TControl> self(this);
+  bool handled = TCustomControl::DoMouseWheelDown(Shift, MousePos);
+  if (!self || handled) return true;
+  // Each notch moves the current row, as the keyboard does; the view follows it.
+  if (IsValidCell(cur_.X, cur_.Y)) MoveBy(0, 1, 0);
+  return true;
+}
+
+bool TCustomGrid::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
+  TComponentRef<TControl> self(this);
+  bool handled = TCustomControl::DoMouseWheelUp(Shift, MousePos);
+  if (!self || handled) return true;
+  if (IsValidCell(cur_.X, cur_.Y)) MoveBy(0, -1, 0);
+  return true;
+}
+
+} // namespace vek

@@ -1,0 +1,225 @@
+// TCustomGrid painting: the four cell areas, grid lines, fixed edges, focus frame, the empty
+// area and the scroll bars. The order is fixed (see grids.h) so pixel tests can rely on it.
+#include <algorithm>
+
+#include "platform/controls/stdlook.h"
+#include "platform/grids/grids.h"
+#include "platform/grids/inplaceedit.h"
+
+namespace vek {
+
+namespace {
+constexpr TColor kFixedLineColor = clBlack;
+constexpr TColor kLineColor = clSilver;
+constexpr TColor kTrackColor = cl3DLight;
+
+// A solid triangle pointing up, down, left or right, centred in R.
+void DrawArrow(TCanvas& C, const TRect& R, int Dir, bool Enabled) {
+  int32_t cx = (R.Left + R.Right) / 2, cy = (R.Top + R.Bottom) / 2;
+  C.GetPen().SetMode(pmCopy);
+  C.GetPen().SetWidth(1);
+  C.GetPen().SetStyle(psSolid);
+  C.GetPen().SetColor(Enabled ? clBtnText : clBtnShadow);
+  for (int32_t i = 0; i < 4; ++i) {
+    switch (Dir) {
+      case 0: C.MoveTo(cx - i, cy - 2 + i); C.LineTo(cx + i + 1, cy - 2 + i); break;           // up
+      case 1: C.MoveTo(cx - 3 + i, cy - 1 + i); C.LineTo(cx + 4 - i, cy - 1 + i); break;       // down
+      case 2: C.MoveTo(cx - 2 + i, cy - i); C.LineTo(cx - 2 + i, cy + i + 1); break;           // left
+      default: C.MoveTo(cx - 1 + i, cy - 3 + i); C.LineTo(cx - 1 + i, cy + 4 - i); break;      // right
+    }
+  }
+}
+}  // namespace
+
+TCanvas& TCustomGrid::GetCanvas() {
+  TCanvas& c = ControlCanvas();
+  // Inside a paint cycle Paint has set the clip already.
+  if (!(GetControlState() & csCustomPaint)) c.SetClipRect(GetClientRect());
+  return c;
+}
+
+void TCustomGrid::PaintWindow(TCanvas& Canvas) {
+  Canvas.SetClipRect(GetClientRect());
+  Paint();
+  Canvas.ClearClipRect();
+  PaintScrollBars(Canvas);
+}
+
+void TCustomGrid::Paint() {
+  TCanvas& c = ControlCanvas();
+  TRect client = GetClientRect();
+  c.SetClipRect(client);
+  TRect clip = c.GetClipRect();
+  if (clip.IsEmpty()) return;
+  Axis ca = ColAxis(), ra = RowAxis();
+  int32_t fixedW = ca.FixedExtent(), fixedH = ra.FixedExtent();
+  int32_t gw = ca.DrawnExtent(), gh = ra.DrawnExtent();
+  // The empty area right of and below the cells.
+  c.GetBrush().SetStyle(bsSolid);
+  c.GetBrush().SetColor(GetColor());
+  if (gw < client.Right) c.FillRect(Rect(gw, 0, client.Right, client.Bottom));
+  if (gh < client.Bottom) c.FillRect(Rect(0, gh, gw, client.Bottom));
+  int32_t cc = GetColCount(), rc = GetRowCount();
+  int32_t firstC = std::max(leftCol_, fixedCols_), firstR = std::max(topRow_, fixedRows_);
+  PaintCells(c, ca, ra, 0, fixedCols_, 0, fixedRows_, 0, 0, true, true, clip);
+  PaintCells(c, ca, ra, firstC, cc, 0, fixedRows_, fixedW, 0, false, true, clip);
+  PaintCells(c, ca, ra, 0, fixedCols_, firstR, rc, 0, fixedH, true, false, clip);
+  PaintCells(c, ca, ra, firstC, cc, firstR, rc, fixedW, fixedH, false, false, clip);
+  // The focus frame of the current cell (or row).
+  if (defaultDrawing_ && IsActiveControl() && !editorShown_ && IsValidCell(cur_.X, cur_.Y)) {
+    TRect f{};
+    if (options_ & goRowSelect) {
+      TRect r = CellRect(firstC, cur_.Y);
+      if (!r.IsEmpty() || ra.Start(cur_.Y) >= 0) {
+        int32_t y = ra.Start(cur_.Y);
+        if (y >= 0) f = Rect(fixedW, y, gw, y + std::max(ra.Size(cur_.Y), 0));
+      }
+    } else {
+      f = CellRect(cur_.X, cur_.Y);
+    }
+    if (!f.IsEmpty()) {
+      c.GetBrush().SetColor(GetColor());
+      c.DrawFocusRect(f);
+    }
+  }
+}
+
+void TCustomGrid::PaintCells(TCanvas& C, const Axis& H, const Axis& V, int32_t c0, int32_t c1, int32_t r0,
+                             int32_t r1, int32_t x0, int32_t y0, bool FixedCol, bool FixedRow, const TRect& Clip) {
+  TRect client = GetClientRect();
+  if (x0 >= client.Right || y0 >= client.Bottom || c0 >= c1 || r0 >= r1) return;
+  // Visible columns of the area, with their left edges.
+  struct Span {
+    int32_t Index, Pos, Size;
+  };
+  std::vector<Span> cols;
+  int32_t areaRight = x0;
+  for (int32_t i = c0, x = x0; i < c1 && x < client.Right; ++i) {
+    int32_t s = H.Size(i);
+    if (s >= 0) {
+      if (x + s + H.Line > Clip.Left) cols.push_back(Span{i, x, s});
+      x += s + H.Line;
+    }
+    areaRight = std::min(x, client.Right);
+    if (x >= Clip.Right) break;
+  }
+  if (cols.empty()) return;
+  bool fixedArea = FixedCol || FixedRow;
+  TGridRect sel = NormalSelection();
+  bool active = IsActiveControl();
+  bool rowSel = (options_ & goRowSelect) != 0;
+  TColor lineColorV = FixedRow || FixedCol ? kFixedLineColor : kLineColor;
+  bool drawV = (fixedArea ? (options_ & goFixedVertLine) : (options_ & goVertLine)) != 0;
+  bool drawH = (fixedArea ? (options_ & goFixedHorzLine) : (options_ & goHorzLine)) != 0;
+  int32_t areaLeft = cols.front().Pos;
+  for (int32_t j = r0, y = y0; j < r1 && y < client.Bottom && y < Clip.Bottom; ++j) {
+    int32_t h = V.Size(j);
+    if (h < 0) continue;
+    int32_t rowBottom = y + h + V.Line;
+    if (rowBottom <= Clip.Top) {
+      y = rowBottom;
+      continue;
+    }
+    // Lines of this row first: the vertical ones beside each cell, then the one below.
+    C.GetBrush().SetStyle(bsSolid);
+    if (H.Line > 0) {
+      C.GetBrush().SetColor(drawV ? lineColorV : GetColor());
+      for (const Span& s : cols) C.FillRect(Rect(s.Pos + s.Size, y, s.Pos + s.Size + H.Line, rowBottom));
+    }
+    if (V.Line > 0) {
+      C.GetBrush().SetColor(drawH ? lineColorV : GetColor());
+      C.FillRect(Rect(areaLeft, y + h, areaRight, rowBottom));
+    }
+    for (const Span& s : cols) {
+      TRect r = Rect(s.Pos, y, s.Pos + s.Size, y + h);
+      TGridDrawState st = 0;
+      if (fixedArea) st |= gdFixed;
+      bool isCur = s.Index == cur_.X && j == cur_.Y;
+      if (!fixedArea && sel.Contains(s.Index, j)) st |= gdSelected;
+      if (!fixedArea && active && isCur) st |= gdFocused;
+      C.SetFont(GetFont());
+      C.GetBrush().SetStyle(bsSolid);
+      C.GetBrush().SetColor(fixedArea ? fixedColor_ : GetColor());
+      C.GetPen().SetMode(pmCopy);
+      C.GetPen().SetStyle(psSolid);
+      C.GetPen().SetWidth(1);
+      if ((st & gdSelected) && (!(st & gdFocused) || (options_ & goDrawFocusSelected) || rowSel)) {
+        C.GetBrush().SetColor(clHighlight);
+        C.GetFont().SetColor(clHighlightText);
+      }
+      if (defaultDrawing_) C.FillRect(r);
+      TComponentRef<TControl> self(this);
+      DrawCell(s.Index, j, r, st);
+      if (!self) return;
+      C.SetClipRect(Clip);
+      if (defaultDrawing_ && fixedArea && !r.IsEmpty()) {
+        // Raised edge: light left and top, shadow right and bottom.
+        C.GetPen().SetMode(pmCopy);
+        C.GetPen().SetStyle(psSolid);
+        C.GetPen().SetWidth(1);
+        if (options_ & goFixedVertLine) {
+          C.GetPen().SetColor(clBtnHighlight);
+          C.MoveTo(r.Left, r.Top);
+          C.LineTo(r.Left, r.Bottom);
+          C.GetPen().SetColor(clBtnShadow);
+          C.MoveTo(r.Right - 1, r.Top);
+          C.LineTo(r.Right - 1, r.Bottom);
+        }
+        if (options_ & goFixedHorzLine) {
+          C.GetPen().SetColor(clBtnHighlight);
+          C.MoveTo(r.Left, r.Top);
+          C.LineTo(r.Right - ((options_ & goFixedVertLine) ? 1 : 0), r.Top);
+          C.GetPen().SetColor(clBtnShadow);
+          C.MoveTo(r.Left + ((options_ & goFixedVertLine) ? 1 : 0), r.Bottom - 1);
+          C.LineTo(r.Right, r.Bottom - 1);
+        }
+      }
+    }
+    y = rowBottom;
+  }
+}
+
+void TCustomGrid::PaintScrollBars(TCanvas& C) {
+  if (vbar_) PaintOneScrollBar(C, true);
+  if (hbar_) PaintOneScrollBar(C, false);
+  if (vbar_ && hbar_) {
+    TRect cl = GetClientRect();
+    C.GetBrush().SetStyle(bsSolid);
+    C.GetBrush().SetColor(clBtnFace);
+    C.FillRect(Rect(cl.Right, cl.Bottom, GetWidth(), GetHeight()));
+  }
+}
+
+void TCustomGrid::PaintOneScrollBar(TCanvas& C, bool Vert) {
+  TRect bar = ScrollBarRect(Vert);
+  if (bar.IsEmpty()) return;
+  bool enabled = IsEnabledInTree();
+  int32_t len = Vert ? bar.Height() : bar.Width();
+  int32_t b = std::min(ScrollBarSize, len / 2);
+  TRect first = Vert ? Rect(bar.Left, bar.Top, bar.Right, bar.Top + b) : Rect(bar.Left, bar.Top, bar.Left + b, bar.Bottom);
+  TRect last = Vert ? Rect(bar.Left, bar.Bottom - b, bar.Right, bar.Bottom)
+                    : Rect(bar.Right - b, bar.Top, bar.Right, bar.Bottom);
+  TRect track = Vert ? Rect(bar.Left, first.Bottom, bar.Right, last.Top) : Rect(first.Right, bar.Top, last.Left, bar.Bottom);
+  C.GetBrush().SetStyle(bsSolid);
+  C.GetBrush().SetColor(kTrackColor);
+  if (!track.IsEmpty()) C.FillRect(track);
+  bool pressing = state_ == gsScrolling && scrollVert_ == Vert;
+  if (pressing && (scrollPart_ == spPageUp || scrollPart_ == spPageDown)) {
+    TRect t = ThumbRect(Vert);
+    TRect part = scrollPart_ == spPageUp ? (Vert ? Rect(track.Left, track.Top, track.Right, t.Top)
+                                                 : Rect(track.Left, track.Top, t.Left, track.Bottom))
+                                         : (Vert ? Rect(track.Left, t.Bottom, track.Right, track.Bottom)
+                                                 : Rect(t.Right, track.Top, track.Right, track.Bottom));
+    C.GetBrush().SetColor(clBtnShadow);
+    if (!t.IsEmpty()) C.FillRect(part);
+  }
+  TRect f1 = first, f2 = last;
+  DrawButtonFace(C, f1, pressing && scrollPart_ == spLineUp);
+  DrawArrow(C, f1, Vert ? 0 : 2, enabled);
+  DrawButtonFace(C, f2, pressing && scrollPart_ == spLineDown);
+  DrawArrow(C, f2, Vert ? 1 : 3, enabled);
+  TRect t = ThumbRect(Vert);
+  if (!t.IsEmpty()) DrawButtonFace(C, t, false);
+}
+
+} // namespace vek

@@ -111,7 +111,9 @@ bool IsDocumentHeader(std::string_view LineLower, std::string_view TagLower,
                       std::string_view IdLower) {
   if (LineLower.find(TagLower) == std::string_view::npos) return false;
   if (LineLower.find(kSignatureLower) == std::string_view::npos) return false;
-  return IdLower.empty() || HeaderId(LineLower) == IdLower;
+  // The line's id is trimmed, so the wanted one is too: a document written with an id that
+  // has blanks around it is found again by that same id.
+  return IdLower.empty() || HeaderId(LineLower) == TrimBlanks(IdLower);
 }
 
 std::string Attribute(std::string_view Attributes, std::string_view Name) {

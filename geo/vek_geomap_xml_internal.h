@@ -67,7 +67,7 @@ std::string HeaderId(std::string_view Line);
 /// trimmed, entities not decoded); empty when absent. Name is matched as written.
 std::string HeaderAttribute(std::string_view Line, std::string_view Name);
 /// True when Line (already in lower case) opens a document: it contains TagLower ("<geomap"),
-/// the signature, and, when IdLower is not empty, an id equal to IdLower.
+/// the signature, and, when IdLower is not empty, an id equal to IdLower trimmed of blanks.
 bool IsDocumentHeader(std::string_view LineLower, std::string_view TagLower,
                       std::string_view IdLower);
 

@@ -212,3 +212,31 @@ TEST_F(SdlHostTest, RegisteredCursorPicturesBecomeSdlCursors) {
   Screen->SetCursor(crDefault);
   Screen->SetCursors(crTestCursor, nullptr);
 }
+
+TEST_F(SdlHostTest, ComboListOpensAsAWindowAndAClickInItPicks) {
+  form = new TSampleForm(Application);
+  form->Show();
+  Settle();
+  TPoint c = form->ColorCombo->OriginInForm();
+  PushButton(SDL_MOUSEBUTTONDOWN, c.X + 10, c.Y + 10);
+  PushButton(SDL_MOUSEBUTTONUP, c.X + 10, c.Y + 10);
+  Settle();
+  TForm* list = form->ColorCombo->GetListForm();
+  ASSERT_NE(list, nullptr);
+  uint32_t listId = host->WindowIdOf(list);
+  ASSERT_NE(listId, 0u);
+  int32_t ih = form->ColorCombo->GetItemHeight();
+  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.windowID = listId;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 30;
+    e.button.y = 1 + 2 * ih + ih / 2;  // the third item
+    SDL_PushEvent(&e);
+  }
+  Settle();
+  EXPECT_FALSE(form->ColorCombo->GetDroppedDown());
+  EXPECT_EQ(form->ColorCombo->GetItemIndex(), 2);
+  EXPECT_EQ(host->WindowOf(list), nullptr);
+}

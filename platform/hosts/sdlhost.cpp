@@ -334,10 +334,15 @@ void TSdlHost::HandleEvent(const SDL_Event& e) {
       TForm* f = FormOfWindow(e.text.windowID);
       if (!f) f = Screen->GetActiveForm();
       if (!f || !AcceptsInput(f)) break;
+      // Ctrl combinations already typed their control character with the key event (AltGr,
+      // which some layouts report as Ctrl+Alt, does type text).
+      Uint16 mod = static_cast<Uint16>(SDL_GetModState());
+      if ((mod & KMOD_CTRL) && !(mod & KMOD_ALT)) break;
       TComponentRef<TForm> ref(f);
       std::string text = Utf8ToCp1252(e.text.text);
       for (char c : text) {
         if (!ref) break;
+        if (static_cast<unsigned char>(c) < 32) continue;
         f->HostKeyPress(c);
       }
       break;

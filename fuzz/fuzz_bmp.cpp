@@ -12,8 +12,14 @@
 static bool TooBigToFuzz(const uint8_t* d, size_t n) {
   if (n < 26) return false;
   auto u32 = [&](size_t i) { return uint32_t(d[i]) | uint32_t(d[i + 1]) << 8 | uint32_t(d[i + 2]) << 16 | uint32_t(d[i + 3]) << 24; };
-  if (u32(14) == 12) return false;  // 16-bit sizes are small anyway
-  int64_t w = int32_t(u32(18)), h = int32_t(u32(22));
+  int64_t w, h;
+  if (u32(14) == 12) {  // core header: 16-bit sizes
+    w = d[18] | d[19] << 8;
+    h = d[20] | d[21] << 8;
+  } else {
+    w = int32_t(u32(18));
+    h = int32_t(u32(22));
+  }
   return w * (h < 0 ? -h : h) > (int64_t(1) << 16);
 }
 

@@ -537,58 +537,65 @@ bool ReadNameLines(TTextFile& f, int64_t count, std::string& name) {
 } // namespace
 
 bool TCTab::ReadConnTabBody(TTextFile& F) {
-  int32_t lines = 0, n = 0;
-  if (!ReadNum(F, lines) || !ReadNum(F, n))
-    return false;
-  F.ReadLn();
-  if (lines <= 0 || n < 0 || n > MaxCTAtoms)
-    return false;
-  Clear();
-  bool ok = ReadNameLines(F, int64_t{lines} - 2 * int64_t{n}, FStrucName);
-  for (int32_t i = 1; i <= n && ok; ++i) {
-    CTElem e;
-    int32_t seq = 0, z = 0, w = 0, attr = 0, charge = 0, k = 0;
-    double x = 0, y = 0, zc = 0;
-    if (!(ReadNum(F, seq) && ReadNum(F, z) && ReadNum(F, w) && ReadNum(F, attr) &&
-          ReadNum(F, charge) && ReadNum(F, x) && ReadNum(F, y) && ReadNum(F, zc) &&
-          ReadNum(F, k))) {
-      ok = false;
-      break;
+  // A token that is not a number raises from the middle of an atom; the atoms read so far
+  // must not keep partners that were never read.
+  try {
+    int32_t lines = 0, n = 0;
+    if (!ReadNum(F, lines) || !ReadNum(F, n))
+      return false;
+    F.ReadLn();
+    if (lines <= 0 || n < 0 || n > MaxCTAtoms)
+      return false;
+    Clear();
+    bool ok = ReadNameLines(F, int64_t{lines} - 2 * int64_t{n}, FStrucName);
+    for (int32_t i = 1; i <= n && ok; ++i) {
+      CTElem e;
+      int32_t seq = 0, z = 0, w = 0, attr = 0, charge = 0, k = 0;
+      double x = 0, y = 0, zc = 0;
+      if (!(ReadNum(F, seq) && ReadNum(F, z) && ReadNum(F, w) && ReadNum(F, attr) &&
+            ReadNum(F, charge) && ReadNum(F, x) && ReadNum(F, y) && ReadNum(F, zc) &&
+            ReadNum(F, k))) {
+        ok = false;
+        break;
+      }
+      e.AtNum = Checked<uint8_t>(z, 0, MaxAtomicNumber, ok);
+      e.AtWeight = Checked<uint8_t>(w, 0, 255, ok);
+      e.Attrib = Checked<uint8_t>(attr, 0, 255, ok);
+      e.Charge = Checked<int8_t>(charge, -128, 127, ok);
+      e.Coords[1] = static_cast<float>(x);
+      e.Coords[2] = static_cast<float>(y);
+      e.Coords[3] = static_cast<float>(zc);
+      if (k < 0) {
+        ok = false;
+        k = 0;
+      }
+      // Connections beyond the ten slots are read and dropped.
+      bool complete = true;
+      for (int32_t s = 1; s <= k && complete; ++s) {
+        int32_t p = 0;
+        complete = ReadNum(F, p);
+        if (s <= MaxCTConn)
+          e.ConnTo[s] = Checked<uint8_t>(p, 0, MaxCTAtoms, ok);
+      }
+      for (int32_t s = 1; s <= k && complete; ++s) {
+        int32_t t = 0;
+        complete = ReadNum(F, t);
+        if (s <= MaxCTConn)
+          e.TypConn[s] = Checked<uint8_t>(t, 0, 255, ok);
+      }
+      if (!complete) {
+        ok = false;
+        break;
+      }
+      ok = AddAtom(e) && ok;
     }
-    e.AtNum = Checked<uint8_t>(z, 0, MaxAtomicNumber, ok);
-    e.AtWeight = Checked<uint8_t>(w, 0, 255, ok);
-    e.Attrib = Checked<uint8_t>(attr, 0, 255, ok);
-    e.Charge = Checked<int8_t>(charge, -128, 127, ok);
-    e.Coords[1] = static_cast<float>(x);
-    e.Coords[2] = static_cast<float>(y);
-    e.Coords[3] = static_cast<float>(zc);
-    if (k < 0) {
-      ok = false;
-      k = 0;
-    }
-    // Connections beyond the ten slots are read and dropped.
-    bool complete = true;
-    for (int32_t s = 1; s <= k && complete; ++s) {
-      int32_t p = 0;
-      complete = ReadNum(F, p);
-      if (s <= MaxCTConn)
-        e.ConnTo[s] = Checked<uint8_t>(p, 0, MaxCTAtoms, ok);
-    }
-    for (int32_t s = 1; s <= k && complete; ++s) {
-      int32_t t = 0;
-      complete = ReadNum(F, t);
-      if (s <= MaxCTConn)
-        e.TypConn[s] = Checked<uint8_t>(t, 0, 255, ok);
-    }
-    if (!complete) {
-      ok = false;
-      break;
-    }
-    ok = AddAtom(e) && ok;
+    ok = TCTabFileAccess::DropDanglingPartners(*this) && ok;
+    Changed();
+    return ok;
+  } catch (...) {
+    TCTabFileAccess::DropDanglingPartners(*this);
+    throw;
   }
-  ok = TCTabFileAccess::DropDanglingPartners(*this) && ok;
-  Changed();
-  return ok;
 }
 
 bool TCTab::ReadFromClearTextFile(TTextFile& F) {
@@ -596,51 +603,58 @@ bool TCTab::ReadFromClearTextFile(TTextFile& F) {
 }
 
 bool TCTab::ReadFromClearTextFileCTABG(TTextFile& F) {
-  if (!FindMarker(F, "CTABG"))
-    return false;
-  int32_t lines = 0, n = 0;
-  if (!ReadNum(F, lines) || !ReadNum(F, n))
-    return false;
-  F.ReadLn();
-  if (lines <= 0 || n < 0 || n > MaxCTAtoms)
-    return false;
-  Clear();
-  bool ok = ReadNameLines(F, int64_t{lines} - n, FStrucName);
-  for (int32_t i = 1; i <= n && ok; ++i) {
-    CTElem e;
-    int32_t z = 0, w = 0, attr = 0, charge = 0;
-    double x = 0, y = 0;
-    if (!(ReadNum(F, z) && ReadNum(F, w) && ReadNum(F, attr) && ReadNum(F, charge) &&
-          ReadNum(F, x) && ReadNum(F, y))) {
-      ok = false;
-      break;
+  // A token that is not a number raises from the middle of an atom; the atoms read so far
+  // must not keep partners that were never read.
+  try {
+    if (!FindMarker(F, "CTABG"))
+      return false;
+    int32_t lines = 0, n = 0;
+    if (!ReadNum(F, lines) || !ReadNum(F, n))
+      return false;
+    F.ReadLn();
+    if (lines <= 0 || n < 0 || n > MaxCTAtoms)
+      return false;
+    Clear();
+    bool ok = ReadNameLines(F, int64_t{lines} - n, FStrucName);
+    for (int32_t i = 1; i <= n && ok; ++i) {
+      CTElem e;
+      int32_t z = 0, w = 0, attr = 0, charge = 0;
+      double x = 0, y = 0;
+      if (!(ReadNum(F, z) && ReadNum(F, w) && ReadNum(F, attr) && ReadNum(F, charge) &&
+            ReadNum(F, x) && ReadNum(F, y))) {
+        ok = false;
+        break;
+      }
+      e.AtNum = Checked<uint8_t>(z, 0, MaxAtomicNumber, ok);
+      e.AtWeight = Checked<uint8_t>(w, 0, 255, ok);
+      e.Attrib = Checked<uint8_t>(attr, 0, 255, ok);
+      e.Charge = Checked<int8_t>(charge, -128, 127, ok);
+      e.Coords[1] = static_cast<float>(x);
+      e.Coords[2] = static_cast<float>(y);
+      bool complete = true;
+      for (int32_t s = 1; s <= 8 && complete; ++s) {
+        int32_t p = 0;
+        complete = ReadNum(F, p);
+        e.ConnTo[s] = Checked<uint8_t>(p, 0, MaxCTAtoms, ok);
+      }
+      for (int32_t s = 1; s <= 8 && complete; ++s) {
+        int32_t t = 0;
+        complete = ReadNum(F, t);
+        e.TypConn[s] = Checked<uint8_t>(t, 0, 255, ok);
+      }
+      if (!complete) {
+        ok = false;
+        break;
+      }
+      ok = AddAtom(e) && ok;
     }
-    e.AtNum = Checked<uint8_t>(z, 0, MaxAtomicNumber, ok);
-    e.AtWeight = Checked<uint8_t>(w, 0, 255, ok);
-    e.Attrib = Checked<uint8_t>(attr, 0, 255, ok);
-    e.Charge = Checked<int8_t>(charge, -128, 127, ok);
-    e.Coords[1] = static_cast<float>(x);
-    e.Coords[2] = static_cast<float>(y);
-    bool complete = true;
-    for (int32_t s = 1; s <= 8 && complete; ++s) {
-      int32_t p = 0;
-      complete = ReadNum(F, p);
-      e.ConnTo[s] = Checked<uint8_t>(p, 0, MaxCTAtoms, ok);
-    }
-    for (int32_t s = 1; s <= 8 && complete; ++s) {
-      int32_t t = 0;
-      complete = ReadNum(F, t);
-      e.TypConn[s] = Checked<uint8_t>(t, 0, 255, ok);
-    }
-    if (!complete) {
-      ok = false;
-      break;
-    }
-    ok = AddAtom(e) && ok;
+    ok = TCTabFileAccess::DropDanglingPartners(*this) && ok;
+    Changed();
+    return ok;
+  } catch (...) {
+    TCTabFileAccess::DropDanglingPartners(*this);
+    throw;
   }
-  ok = TCTabFileAccess::DropDanglingPartners(*this) && ok;
-  Changed();
-  return ok;
 }
 
 // ---------------------------------------------------------------------------------------------

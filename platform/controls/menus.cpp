@@ -125,6 +125,11 @@ namespace {
 
 constexpr int32_t kItemHeight = 20;
 constexpr int32_t kLineHeight = 8;
+constexpr uint32_t kHoverTimer = 1;
+constexpr uint32_t kHoverDelayMs = 350;  // resting on an item with a sub-menu opens it
+
+class TMenuView;
+TMenuItem* RunMenu(TMenuItem* Root, int32_t X, int32_t Y, TMenuView* Parent);
 
 class TMenuView : public TCustomControl {
 public:
@@ -163,7 +168,20 @@ public:
   }
   TMenuItem* chosen = nullptr;
   bool done = false;
-  bool sub = false;  ///< the menu is a sub-menu (Left closes it)
+  bool sub = false;            ///< the menu is a sub-menu (Left closes it)
+  TMenuView* child = nullptr;  ///< the sub-menu open now
+  /// Opens the sub-menu of item i (a nested loop); a choice there ends this menu too.
+  void OpenSub(int32_t i);
+  void WndProc(TMessage& Message) override {
+    if (Message.Msg == WM_TIMER && Message.WParam == kHoverTimer) {
+      KillTimer(GetHandle(), kHoverTimer);
+      if (!child && !done && hot_ >= 0 && items_[static_cast<size_t>(hot_)]->GetCount() > 0 &&
+          items_[static_cast<size_t>(hot_)]->GetEnabled())
+        OpenSub(hot_);
+      return;
+    }
+    TCustomControl::WndProc(Message);
+  }
 
 protected:
   void Paint() override {
@@ -229,14 +247,21 @@ protected:
   }
   void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override {
     int32_t h = (X >= 0 && X < GetWidth()) ? ItemAt(Y) : -1;
-    if (h != hot_) {
+    if (h != hot_ && h >= 0) {
       hot_ = h;
       Invalidate();
+      if (child) child->done = true;  // moving to another item closes the open sub-menu
+      KillTimer(GetHandle(), kHoverTimer);
+      if (items_[static_cast<size_t>(h)]->GetCount() > 0) SetTimer(GetHandle(), kHoverTimer, kHoverDelayMs);
     }
     TCustomControl::MouseMove(Shift, X, Y);
   }
   void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override {
     TCustomControl::MouseUp(Button, Shift, X, Y);
+    if (child) {
+      child->done = true;  // a click back in this menu closes the sub-menu first
+      return;
+    }
     if (X < 0 || Y < 0 || X >= GetWidth() || Y >= GetHeight()) {
       done = true;  // a click outside dismisses the menu
       return;
@@ -246,12 +271,7 @@ protected:
     TMenuItem* it = items_[static_cast<size_t>(i)];
     if (it->IsLine() || !it->GetEnabled()) return;
     if (it->GetCount() > 0) {
-      TPoint p = ClientToScreen(TPoint{GetWidth() - 4, ItemRect(i).Top});
-      TMenuItem* sub = RunMenuForm(it, p.X, p.Y);
-      if (sub) {
-        chosen = sub;
-        done = true;
-      }
+      OpenSub(i);
       return;
     }
     chosen = it;
@@ -277,11 +297,7 @@ public:
       TMenuItem* it = items_[static_cast<size_t>(hot_)];
       if (it->GetEnabled() && !it->IsLine()) {
         if (it->GetCount() > 0) {
-          TPoint p = ClientToScreen(TPoint{GetWidth() - 4, ItemRect(hot_).Top});
-          if (TMenuItem* sub = RunMenuForm(it, p.X, p.Y)) {
-            chosen = sub;
-            done = true;
-          }
+          OpenSub(hot_);
         } else {
           chosen = it;
           done = true;
@@ -298,18 +314,39 @@ private:
 
 } // namespace
 
-TMenuItem* RunMenuForm(TMenuItem* Root, int32_t X, int32_t Y) {
+namespace {
+
+void TMenuView::OpenSub(int32_t i) {
+  if (child || i < 0) return;
+  KillTimer(GetHandle(), kHoverTimer);
+  TComponentRef<TControl> self(this);
+  TPoint p = ClientToScreen(TPoint{GetWidth() - 4, ItemRect(i).Top});
+  TMenuItem* picked = RunMenu(items_[static_cast<size_t>(i)], p.X, p.Y, this);
+  if (!self) return;
+  if (picked) {
+    chosen = picked;
+    done = true;
+  }
+  Invalidate();
+}
+
+TMenuItem* RunMenu(TMenuItem* Root, int32_t X, int32_t Y, TMenuView* Parent) {
   auto form = std::make_unique<TForm>(nullptr);
   form->SetFormStyle(fsPopup);
   form->SetBorderStyle(bsNone);
   auto* view = new TMenuView(form.get(), Root);
-  view->sub = Root->GetParentItem() != nullptr;
+  view->sub = Parent != nullptr;
   view->SetParent(form.get());
   TSize sz = view->Measure();
   form->SetBounds(X, Y, sz.cx + 2, sz.cy + 2);
   view->SetBounds(0, 0, form->GetClientWidth(), form->GetClientHeight());
   view->SetTabStop(true);
-  form->OnDeactivate = [view](TObject*) { view->done = true; };
+  // Losing the keyboard to anything but our own sub-menu dismisses the menu.
+  form->OnDeactivate = [view](TObject*) {
+    if (!view->child) view->done = true;
+  };
+  TComponentRef<TControl> parentRef(Parent);
+  if (Parent) Parent->child = view;
   form->Show();
   Screen->SetActiveForm(form.get());
   form->SetActiveControl(view);
@@ -324,7 +361,16 @@ TMenuItem* RunMenuForm(TMenuItem* Root, int32_t X, int32_t Y) {
   Application->LeaveModal();
   TMenuItem* chosen = ref ? view->chosen : nullptr;
   if (ref) form->Hide();
+  if (TControl* p = parentRef.Get()) {
+    auto* pv = static_cast<TMenuView*>(p);
+    pv->child = nullptr;
+    if (TForm* pf = pv->GetParentForm(); pf && !pv->done) Screen->SetActiveForm(pf);
+  }
   return chosen;
 }
+
+} // namespace
+
+TMenuItem* RunMenuForm(TMenuItem* Root, int32_t X, int32_t Y) { return RunMenu(Root, X, Y, nullptr); }
 
 } // namespace vek

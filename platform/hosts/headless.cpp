@@ -39,7 +39,8 @@ void THeadlessHost::Reset() {
 }
 
 bool THeadlessHost::PumpEvents(bool Wait, uint64_t TimeoutMs) {
-  if (!later_.empty()) {
+  // Scripted input waits until the messages already posted (timer ticks ...) are handled.
+  if (!later_.empty() && Application->PendingMessages() == 0) {
     auto action = std::move(later_.front());
     later_.pop_front();
     idle_ = 0;

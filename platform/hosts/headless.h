@@ -127,9 +127,10 @@ public:
   void AnswerColor(TColorResponder Responder);
   /// Answers the next colour dialog with Cancel.
   void CancelColor();
-  /// Runs Action the next time any loop pumps events (for loops that wait for input, such as
-  /// modal boxes or menus that the test drives with real clicks). Input actions pump too, so
-  /// queue the step for a nested loop right before the action that opens it.
+  /// Runs Action the next time any loop pumps events with no posted message pending (for loops
+  /// that wait for input, such as modal boxes or menus that the test drives with real clicks).
+  /// Input actions pump too, so queue the step for a nested loop right before the action that
+  /// opens it.
   void Later(std::function<void()> Action);
 
   // What happened

@@ -427,6 +427,32 @@ TEST_F(StdCtrls, MenuWindowIsDrivenByRealClicks) {
   got = RunMenuForm(menu.GetItems(), 10, 10);
   ASSERT_NE(got, nullptr);
   EXPECT_EQ(got->GetCaption(), "Deep2");
+
+  auto topPopup = [] {
+    TForm* top = nullptr;
+    for (TForm* m : Application->Forms())
+      if (m->GetFormStyle() == fsPopup && m->GetVisible()) top = m;
+    return top;
+  };
+  // Left closes only the sub-menu; the menu goes on and Esc ends it.
+  host->Later([&] {
+    host->Key(VK_UP);  // More
+    host->Later([&] { host->Key(VK_LEFT); });
+    host->Key(VK_RIGHT);
+    EXPECT_NE(topPopup(), nullptr);  // the first menu still runs
+    host->Key(VK_ESCAPE);
+  });
+  EXPECT_EQ(RunMenuForm(menu.GetItems(), 10, 10), nullptr);
+  // Resting the mouse on an item with a sub-menu opens it after a moment.
+  host->Later([&] {
+    TForm* m = topPopup();
+    host->MouseMove(20, 2 + 20 + 8 + 20 + 10, 0, m);  // over "More"
+    host->Later([&] { host->Click(*topPopup(), 20, 2 + 10); });  // "Deep1" in the sub-menu
+    host->AdvanceClock(400);
+  });
+  got = RunMenuForm(menu.GetItems(), 10, 10);
+  ASSERT_NE(got, nullptr);
+  EXPECT_EQ(got->GetCaption(), "Deep1");
 }
 
 TEST_F(StdCtrls, ClipboardHoldsTextOrABitmap) {

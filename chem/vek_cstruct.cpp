@@ -678,8 +678,9 @@ double TCTab::CalcMolExtents(double& MinX, double& MinY, double& MaxX, double& M
       ++bonds;
     }
   }
-  CentX = sumX / static_cast<float>(FNumAtoms);
-  CentY = sumY / static_cast<float>(FNumAtoms);
+  // Summed in single precision, divided in double.
+  CentX = static_cast<double>(sumX) / FNumAtoms;
+  CentY = static_cast<double>(sumY) / FNumAtoms;
   return bonds > 0 ? bondSum / bonds : 0.0;
 }
 

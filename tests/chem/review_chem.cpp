@@ -138,3 +138,23 @@ TEST(ReviewConnectionTable, CopyFromClearsTheSlotsItLeavesUnused) {
   big.AddAtom(n);
   EXPECT_EQ(big.GetAtomEntries(3).DrawInfo, CTDrawInfoDefault);
 }
+
+// The centre of the extents is the single-precision sum divided in full precision: a third of
+// 10 is 3.3333333333333335, not the float nearest to it.
+TEST(ReviewGeometry, ExtentsCentreIsDividedInDoublePrecision) {
+  TCTab t(nullptr);
+  const float xy[3][2] = {{1, 2}, {4, 2}, {5, 3}};
+  for (const auto& p : xy) {
+    CTElem e;
+    e.AtNum = 6;
+    e.Coords[1] = p[0];
+    e.Coords[2] = p[1];
+    t.AddAtom(e);
+  }
+  double minX, minY, maxX, maxY, cx, cy;
+  t.CalcMolExtents(minX, minY, maxX, maxY, cx, cy);
+  EXPECT_EQ(cx, 10.0 / 3);
+  EXPECT_EQ(cy, 7.0 / 3);
+  EXPECT_EQ(minX, 1.0);
+  EXPECT_EQ(maxY, 3.0);
+}

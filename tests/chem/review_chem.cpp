@@ -99,8 +99,9 @@ TEST(ReviewDeleteAtom, RandomTablesContractLikeTheModel) {
     ASSERT_EQ(t.GetNumAtoms(), n - 1);
     ExpectSymmetric(t);
     EXPECT_EQ(EdgesOf(t), renumbered);
-    if (victim != n)
+    if (victim != n) {
       EXPECT_EQ(t.GetCoords(victim, 1), movedX); // the last atom moved into the gap
+    }
     EXPECT_EQ(t.GetAtomEntries(n).AtNum, 0);
   }
 }

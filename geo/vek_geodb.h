@@ -398,8 +398,9 @@ public:
   /// Compacts the detail file so that it holds only referenced blocks, rewriting DataPos of
   /// every entry whose block moves. Safe against interruption: a block moves only into space
   /// nothing refers to, and its entry is updated after the copy. Returns the bytes freed;
-  /// -1 (nothing changed) when closed or when a record points outside the file or two blocks
-  /// overlap (a damaged set: nothing is moved on a guess).
+  /// -1 (nothing changed) when closed, when a record points outside the file or two blocks
+  /// overlap (a damaged set: nothing is moved on a guess), or when a block would have to be
+  /// parked beyond the 2 GiB limit of DataPos.
   int64_t GarbageCollection();
   /// Writes the header, every summary record and the five indices as text to FileName (nothing
   /// while closed).

@@ -685,7 +685,20 @@ int64_t TGeoDB::GarbageCollection() {
     b.Pos = to;
   };
   // A block moves down only into bytes nothing refers to. One whose new place would overlap
-  // its old one goes to the end of the file first and comes down in the second pass.
+  // its old one goes to the end of the file first and comes down in the second pass. Whether
+  // the parked copies fit below the 32-bit limit is settled before anything moves, so that a
+  // refusal really leaves everything as it was.
+  {
+    int64_t at = GDB_HEADER_SIZE, parkedEnd = size;
+    for (const auto& b : blocks) {
+      if (b.Pos == at || at + b.Len <= b.Pos) {
+        at += b.Len;
+      } else {
+        parkedEnd += b.Len;
+        if (parkedEnd > kMaxFilePos) return -1;
+      }
+    }
+  }
   int64_t cursor = GDB_HEADER_SIZE;
   int64_t end = size;
   std::vector<TBlock*> parked;
@@ -697,8 +710,7 @@ int64_t TGeoDB::GarbageCollection() {
       repoint(b, cursor);
       cursor += b.Len;
     } else {
-      if (end + b.Len > kMaxFilePos) return -1;
-      copy(b.Pos, end, b.Len);
+      copy(b.Pos, end, b.Len); // within the limit: checked above
       repoint(b, end);
       end += b.Len;
       parked.push_back(&b);

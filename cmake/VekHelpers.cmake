@@ -1,6 +1,11 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
 set(VEK_WARNINGS -Wall -Wextra -Wpedantic)
+# gcc 12 reports -Wrestrict inside std::string for plain assignments of short literals once
+# they are inlined at -O2 (a false positive of that compiler release, fixed in gcc 13).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND VEK_WARNINGS -Wno-restrict)
+endif()
 
 # vek_library(<target> <export-name> [DEPS ...] [PRIVATE_DEPS ...])
 # A shared library of the project. Sources are added by the folders with vek_sources().

@@ -1,9 +1,10 @@
-// gallery [--out DIR] [--window] [section-filter]
+// gallery [--out DIR] [--window] [section-filter]   (the filter matches titles, any case)
 // Runs every registered section in order; a section that throws is reported and the
 // program exits non-zero, so scripts/demo notices a broken capability.
 #include "gallery.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -29,6 +30,17 @@ bool RegisterSection(int order, const char* title, SectionFn fn) {
 }
 } // namespace gallery
 
+namespace {
+bool ContainsNoCase(std::string text, std::string part) {
+  auto lower = [](std::string& s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  };
+  lower(text);
+  lower(part);
+  return text.find(part) != std::string::npos;
+}
+} // namespace
+
 int main(int argc, char** argv) {
   std::string outDir = "demo-out";
   std::string filter;
@@ -48,7 +60,7 @@ int main(int argc, char** argv) {
   gallery::Context ctx{outDir, std::cout, window};
   int failures = 0;
   for (const auto& s : sections) {
-    if (!filter.empty() && std::string(s.Title).find(filter) == std::string::npos)
+    if (!filter.empty() && !ContainsNoCase(s.Title, filter))
       continue;
     std::cout << "\n=== " << s.Title << " ===\n";
     try {

@@ -3,6 +3,7 @@
 #include "platform/grids/grids.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/controls/application.h"
 #include "platform/grids/inplaceedit.h"
@@ -427,11 +428,22 @@ void TCustomGrid::ScrollPixels(int32_t Dx, int32_t Dy, const TRect& Area, const 
     InvalidateRectClient(Area);
     return;
   }
-  TCanvas& c = GetCanvas();
-  TRect src = Area.Offset(-Dx, -Dy).Intersect(Area);
-  TRect dst = src.Offset(Dx, Dy);
-  c.SetCopyMode(cmSrcCopy);
-  if (!src.IsEmpty()) c.CopyRect(dst, c, src);
+  // Move the rows of the form's surface directly: the pixels are already in its format.
+  TBitmap& surf = f->GetSurface();
+  TPoint o = OriginInForm();
+  TRect bounds = Rect(0, 0, surf.GetWidth(), surf.GetHeight());
+  TRect src = Area.Offset(-Dx, -Dy).Intersect(Area).Offset(o.X, o.Y).Intersect(bounds);
+  TRect dst = src.Offset(Dx, Dy).Intersect(bounds);
+  src = dst.Offset(-Dx, -Dy);
+  if (!dst.IsEmpty()) {
+    size_t n = static_cast<size_t>(dst.Width()) * sizeof(uint32_t);
+    int32_t h = dst.Height();
+    for (int32_t k = 0; k < h; ++k) {
+      int32_t i = Dy > 0 ? h - 1 - k : k;  // never overwrite a row before it was moved
+      std::memmove(surf.ScanLine(dst.Top + i) + dst.Left, surf.ScanLine(src.Top + i) + src.Left, n);
+    }
+    f->SurfaceChanged(dst);
+  }
   InvalidateRectClient(Exposed.Intersect(Area));
 }
 

@@ -1,0 +1,138 @@
+// The grid in the SDL2 window host (under Xvfb in CI): it paints into its window, a click
+// picks a cell, keys move and edit, text events type into the in-place editor, the wheel
+// moves the current row.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "grid_fixture.h"
+#include "platform/controls/application.h"
+#include "platform/hosts/sdlhost.h"
+
+namespace gridtest {
+
+class GridSdlTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: the window host needs an X server";
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    Headless();
+    if (!UseWindowHost()) GTEST_SKIP() << "SDL could not open the display";
+    host = dynamic_cast<TSdlHost*>(Application->GetHost());
+    ASSERT_NE(host, nullptr);
+    form = new TForm(Application);
+    form->SetClientWidth(360);
+    form->SetClientHeight(200);
+    grid = new TTextGrid(form);
+    grid->SetParent(form);
+    grid->SetBounds(0, 0, 360, 200);
+    grid->SetRowCount(50);
+    grid->SetOptions(grid->GetOptions() | goEditing);
+    form->Show();
+    grid->SetFocus();
+    Settle();
+  }
+  void TearDown() override {
+    delete form;
+    form = nullptr;
+    if (host) Headless();
+  }
+  void Settle() {
+    for (int i = 0; i < 20; ++i) {
+      Application->ProcessMessages();
+      host->PresentAll();
+      SDL_Delay(5);
+    }
+  }
+  void Push(SDL_Event e) { SDL_PushEvent(&e); }
+  void Button(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.windowID = host->WindowIdOf(form);
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = x;
+    e.button.y = y;
+    Push(e);
+  }
+  void KeyPress(SDL_Keycode k) {
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+      SDL_Event e{};
+      e.type = type;
+      e.key.windowID = host->WindowIdOf(form);
+      e.key.keysym.sym = k;
+      Push(e);
+    }
+  }
+  uint32_t WindowPixel(int x, int y) {
+    SDL_Surface* s = SDL_GetWindowSurface(host->WindowOf(form));
+    if (!s) return 0xFFFFFFFFu;
+    SDL_LockSurface(s);
+    Uint32 raw = 0;
+    std::memcpy(&raw, static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel,
+                s->format->BytesPerPixel);
+    SDL_UnlockSurface(s);
+    Uint8 r, g, b;
+    SDL_GetRGB(raw, s->format, &r, &g, &b);
+    return RGB(r, g, b);
+  }
+  TSdlHost* host = nullptr;
+  TForm* form = nullptr;
+  TTextGrid* grid = nullptr;
+};
+
+TEST_F(GridSdlTest, PaintsClicksMovesAndEditsInAWindow) {
+  ASSERT_NE(host->WindowOf(form), nullptr);
+  EXPECT_EQ(WindowPixel(0, 10), 0xFFFFFFu);      // raised edge of the corner cell
+  EXPECT_EQ(WindowPixel(64, 10), 0x000000u);     // line between fixed cells
+  EXPECT_EQ(WindowPixel(30, 12), 0xC0C0C0u);     // fixed face
+
+  TRect r = grid->CellRect(2, 3);
+  Button(SDL_MOUSEBUTTONDOWN, r.Left + 5, r.Top + 5);
+  Button(SDL_MOUSEBUTTONUP, r.Left + 5, r.Top + 5);
+  Settle();
+  EXPECT_EQ(grid->GetCol(), 2);
+  EXPECT_EQ(grid->GetRow(), 3);
+
+  KeyPress(SDLK_DOWN);
+  KeyPress(SDLK_RIGHT);
+  Settle();
+  EXPECT_EQ(grid->GetCol(), 3);
+  EXPECT_EQ(grid->GetRow(), 4);
+
+  SDL_Event t{};
+  t.type = SDL_TEXTINPUT;
+  t.text.windowID = host->WindowIdOf(form);
+  std::strcpy(t.text.text, "42");
+  Push(t);
+  Settle();
+  ASSERT_TRUE(grid->GetEditorMode());
+  KeyPress(SDLK_RETURN);
+  Settle();
+  EXPECT_FALSE(grid->GetEditorMode());
+  EXPECT_EQ(grid->Text(3, 4), "42");
+  // The committed text is painted into the window.
+  TRect c = grid->CellRect(3, 4);
+  bool ink = false;
+  for (int x = c.Left + 2; x < c.Left + 20 && !ink; ++x)
+    for (int y = c.Top + 2; y < c.Bottom - 2 && !ink; ++y) {
+      uint32_t p = WindowPixel(x, y);
+      ink = p != 0xFFFFFFu && p != 0x800000u;
+    }
+  EXPECT_TRUE(ink);
+
+  SDL_WarpMouseInWindow(host->WindowOf(form), 100, 100);
+  SDL_Event w{};
+  w.type = SDL_MOUSEWHEEL;
+  w.wheel.windowID = host->WindowIdOf(form);
+  w.wheel.y = -1;
+  Push(w);
+  Settle();
+  EXPECT_EQ(grid->GetRow(), 5);
+}
+
+} // namespace gridtest

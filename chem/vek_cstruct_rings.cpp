@@ -86,135 +86,144 @@ bool RingInRingList(const RingType& Ring, const RingListType& Rings) {
 
 namespace {
 
-// The depth-first search over paths from the start atom. Two bounds keep it from enumerating
-// every path of a large polycycle without changing what it finds: it only enters atoms of the
-// blocks (biconnected pieces) that hold the start atom, since no ring through the start leaves
-// them, and it drops a step whose shortest way back to the start already makes the ring longer
-// than the best one found.
-struct ShortestRingSearch {
-  const TCTab& T;
-  int32_t Start = 0;
+using AtomSet = uint64_t; // bit a = atom a (1..63)
+
+constexpr AtomSet Bit(int32_t a) { return AtomSet{1} << a; }
+
+// The lists of a table as the ring search walks them, plus an undirected view (a bond listed
+// by either atom counts) and, per atom, the atoms of the cycle blocks (biconnected pieces with
+// a ring) that hold it: no ring through an atom leaves these. Built once per ring set.
+struct RingGraph {
   int32_t N = 0;
+  uint8_t Nb[MaxCTAtoms + 1][MaxCTConn + 1] = {}; // partner, 0 for a free slot or a bad number
+  uint8_t ListEnd[MaxCTAtoms + 1] = {};           // first free slot (the walk stops there)
+  uint8_t Adj[MaxCTAtoms + 1][MaxCTAtoms] = {};
+  uint8_t Deg[MaxCTAtoms + 1] = {};
+  AtomSet CycleMates[MaxCTAtoms + 1] = {};
+
+  explicit RingGraph(const TCTab& t) {
+    N = t.GetNumAtoms();
+    AtomSet adjSet[MaxCTAtoms + 1] = {};
+    for (int32_t a = 1; a <= N; ++a) {
+      ListEnd[a] = MaxCTConn + 1;
+      for (int32_t k = 1; k <= MaxCTConn; ++k) {
+        const int32_t b = t.GetConnTo(a, k);
+        if (b == 0) {
+          ListEnd[a] = static_cast<uint8_t>(k);
+          break;
+        }
+        if (b > N)
+          continue;
+        Nb[a][k] = static_cast<uint8_t>(b);
+        if (b != a) {
+          adjSet[a] |= Bit(b);
+          adjSet[b] |= Bit(a);
+        }
+      }
+    }
+    for (int32_t a = 1; a <= N; ++a)
+      for (AtomSet m = adjSet[a]; m; m &= m - 1)
+        Adj[a][Deg[a]++] = static_cast<uint8_t>(__builtin_ctzll(m));
+    FindBlocks();
+  }
+
+  // Iterative Tarjan over every piece: each block with more than one bond is a cycle block.
+  void FindBlocks() {
+    int32_t disc[MaxCTAtoms + 1] = {}, low[MaxCTAtoms + 1] = {};
+    uint8_t parent[MaxCTAtoms + 1] = {};
+    struct Edge { uint8_t a, b; };
+    Edge edges[MaxCTAtoms * MaxCTAtoms / 2 + MaxCTAtoms];
+    struct Frame { uint8_t v, next; };
+    Frame st[MaxCTAtoms + 1];
+    int32_t timer = 0;
+    for (int32_t root = 1; root <= N; ++root) {
+      if (disc[root])
+        continue;
+      int32_t top = 0, ne = 0;
+      st[top++] = {static_cast<uint8_t>(root), 0};
+      disc[root] = low[root] = ++timer;
+      while (top > 0) {
+        Frame& f = st[top - 1];
+        const int32_t v = f.v;
+        if (f.next < Deg[v]) {
+          const int32_t w = Adj[v][f.next++];
+          if (disc[w] == 0) {
+            parent[w] = static_cast<uint8_t>(v);
+            disc[w] = low[w] = ++timer;
+            edges[ne++] = {static_cast<uint8_t>(v), static_cast<uint8_t>(w)};
+            st[top++] = {static_cast<uint8_t>(w), 0};
+          } else if (w != parent[v] && disc[w] < disc[v]) {
+            low[v] = std::min(low[v], disc[w]);
+            edges[ne++] = {static_cast<uint8_t>(v), static_cast<uint8_t>(w)};
+          }
+          continue;
+        }
+        --top;
+        if (top == 0)
+          break;
+        const int32_t u = st[top - 1].v;
+        low[u] = std::min(low[u], low[v]);
+        if (low[v] < disc[u])
+          continue;
+        AtomSet block = 0;
+        int32_t count = 0;
+        while (ne > 0) {
+          const Edge e = edges[--ne];
+          block |= Bit(e.a) | Bit(e.b);
+          ++count;
+          if (e.a == u && e.b == v)
+            break;
+        }
+        if (count > 1)
+          for (AtomSet m = block; m; m &= m - 1)
+            CycleMates[__builtin_ctzll(m)] |= block;
+      }
+    }
+  }
+};
+
+// The depth-first search over paths from the start atom, in the lists' slot order. Bounds
+// that cannot change what it finds keep it from enumerating every path of a large polycycle:
+// it stays inside the cycle blocks of the start atom, it starts with the shortest length a
+// ring through the start can have as the best length, and it drops a step whose shortest way
+// back to the start already makes the ring longer than the best one.
+struct ShortestRingSearch {
+  const RingGraph& G;
+  int32_t Start;
   RingListType& List;
   bool Full = false;
   int32_t Best = 64;
-  std::array<uint8_t, MaxCTAtoms + 1> Path{};
+  AtomSet Allowed = 0;
+  AtomSet OnPath = 0;
+  uint8_t Path[MaxCTAtoms + 2] = {};
   int32_t Len = 0;
-  std::array<uint8_t, MaxCTAtoms + 1> OnPath{};
-  std::array<uint8_t, MaxCTAtoms + 1> Allowed{};
-  std::array<uint8_t, MaxCTAtoms + 1> Dist{};
-  std::array<std::array<uint8_t, MaxCTConn + 1>, MaxCTAtoms + 1> Nb{};
+  uint8_t Dist[MaxCTAtoms + 1];
 
-  // Undirected view of the lists (a bond listed by either atom counts): the bounds below
-  // must never cut a path that the lists allow.
-  std::array<std::array<uint8_t, MaxCTAtoms + 1>, MaxCTAtoms + 1> Adj{};
-  std::array<uint8_t, MaxCTAtoms + 1> Deg{};
+  ShortestRingSearch(const RingGraph& g, int32_t s, RingListType& l) : G(g), Start(s), List(l) {}
 
-  ShortestRingSearch(const TCTab& t, int32_t s, RingListType& l) : T(t), Start(s), List(l) {
-    N = T.GetNumAtoms();
-    auto add = [&](int32_t x, int32_t y) {
-      for (int32_t i = 0; i < Deg[x]; ++i)
-        if (Adj[x][i] == y)
-          return;
-      Adj[x][Deg[x]++] = static_cast<uint8_t>(y);
-    };
-    for (int32_t a = 1; a <= N; ++a)
-      for (int32_t k = 1; k <= MaxCTConn; ++k) {
-        const int32_t b = T.GetConnTo(a, k);
-        Nb[a][k] = static_cast<uint8_t>(b >= 1 && b <= N ? b : 0);
-        if (b >= 1 && b <= N && b != a) {
-          add(a, b);
-          add(b, a);
-        }
-      }
-  }
-
-  // Marks the atoms that lie on a cycle with Start, from the blocks of an undirected view of
-  // the lists (a bond listed by either atom counts).
-  void FindAllowed() {
-    std::array<int32_t, MaxCTAtoms + 1> disc{}, low{};
-    std::array<uint8_t, MaxCTAtoms + 1> parent{};
-    std::array<uint8_t, 2 * MaxCTAtoms * MaxCTConn + 2> edgeA{}, edgeB{};
-    int32_t edges = 0, timer = 0;
-    // Iterative DFS from Start only: the blocks containing Start are all reachable from it.
-    struct Frame { uint8_t v; uint8_t next; };
-    std::array<Frame, MaxCTAtoms + 1> st{};
-    int32_t top = 0;
-    st[top++] = {static_cast<uint8_t>(Start), 0};
-    disc[Start] = low[Start] = ++timer;
-    while (top > 0) {
-      Frame& f = st[top - 1];
-      const int32_t v = f.v;
-      if (f.next < Deg[v]) {
-        const int32_t w = Adj[v][f.next++];
-        if (disc[w] == 0) {
-          parent[w] = static_cast<uint8_t>(v);
-          disc[w] = low[w] = ++timer;
-          edgeA[edges] = static_cast<uint8_t>(v);
-          edgeB[edges++] = static_cast<uint8_t>(w);
-          st[top++] = {static_cast<uint8_t>(w), 0};
-        } else if (w != parent[v] && disc[w] < disc[v]) {
-          low[v] = std::min(low[v], disc[w]);
-          edgeA[edges] = static_cast<uint8_t>(v);
-          edgeB[edges++] = static_cast<uint8_t>(w);
-        }
-      } else {
-        --top;
-        if (top > 0) {
-          const int32_t u = st[top - 1].v;
-          low[u] = std::min(low[u], low[v]);
-          if (low[v] >= disc[u]) {
-            // Pop the block of the tree edge u-v; it is a cycle block when it has more than
-            // one edge, and it holds Start when u or one of its atoms is Start.
-            std::array<uint8_t, MaxCTAtoms + 1> inBlock{};
-            int32_t count = 0;
-            bool hasStart = false;
-            while (edges > 0) {
-              --edges;
-              const int32_t a = edgeA[edges], b = edgeB[edges];
-              inBlock[a] = inBlock[b] = 1;
-              hasStart = hasStart || a == Start || b == Start;
-              ++count;
-              if (a == u && b == v)
-                break;
-            }
-            if (count > 1 && hasStart)
-              for (int32_t a = 1; a <= N; ++a)
-                if (inBlock[a])
-                  Allowed[a] = 1;
-          }
-        }
-      }
-    }
-  }
-
-  // Distances from Start, and the length of the shortest cycle through Start in the undirected
-  // view (from BFS branches: two atoms of different branches joined by a bond close one).
+  // Distances from Start inside the allowed atoms, and the length of the shortest cycle
+  // through Start in the undirected view (two atoms of different BFS branches joined by a bond
+  // close one).
   int32_t FindDistances() {
-    Dist.fill(255);
-    std::array<uint8_t, MaxCTAtoms + 1> queue{}, branch{};
+    std::fill(std::begin(Dist), std::end(Dist), uint8_t{255});
+    uint8_t queue[MaxCTAtoms + 1], branch[MaxCTAtoms + 1] = {};
     int32_t head = 0, tail = 0;
     Dist[Start] = 0;
     queue[tail++] = static_cast<uint8_t>(Start);
+    int32_t shortest = 64;
     while (head < tail) {
       const int32_t c = queue[head++];
-      for (int32_t k = 0; k < Deg[c]; ++k) {
-        const int32_t b = Adj[c][k];
-        if (Allowed[b] && Dist[b] == 255) {
+      for (int32_t k = 0; k < G.Deg[c]; ++k) {
+        const int32_t b = G.Adj[c][k];
+        if (!(Allowed & Bit(b)) || b == Start)
+          continue;
+        if (Dist[b] == 255) {
           Dist[b] = static_cast<uint8_t>(Dist[c] + 1);
           branch[b] = static_cast<uint8_t>(c == Start ? b : branch[c]);
           queue[tail++] = static_cast<uint8_t>(b);
+        } else if (c != Start && branch[b] != branch[c]) {
+          shortest = std::min<int32_t>(shortest, Dist[b] + Dist[c] + 1);
         }
-      }
-    }
-    int32_t shortest = 64;
-    for (int32_t u = 1; u <= N; ++u) {
-      if (u == Start || !Allowed[u] || Dist[u] == 255)
-        continue;
-      for (int32_t k = 0; k < Deg[u]; ++k) {
-        const int32_t v = Adj[u][k];
-        if (v != Start && Allowed[v] && Dist[v] != 255 && branch[u] != branch[v])
-          shortest = std::min<int32_t>(shortest, Dist[u] + Dist[v] + 1);
       }
     }
     return shortest;
@@ -238,18 +247,15 @@ struct ShortestRingSearch {
     }
   }
 
-  // Visits c reached from p. Slot order and the stop rules follow the lists exactly; only
-  // steps that cannot lead to a ring of at most Best atoms are left out.
+  // Visits c reached from p: walks c's slots in order, stops after a slot that closes the ring.
   void Visit(int32_t c, int32_t p) {
     Path[++Len] = static_cast<uint8_t>(c);
-    for (int32_t k = 1; k <= MaxCTConn; ++k) {
-      const int32_t raw = T.GetConnTo(c, k);
-      const int32_t b = Nb[c][k];
-      if (raw == 0)
-        break;
-      if (b != 0 && b != p && !OnPath[b] && Allowed[b] && Len <= Best &&
+    const int32_t end = G.ListEnd[c];
+    for (int32_t k = 1; k < end; ++k) {
+      const int32_t b = G.Nb[c][k];
+      if (b != 0 && b != p && !(OnPath & Bit(b)) && (Allowed & Bit(b)) && Len <= Best &&
           Len + Dist[b] <= Best) {
-        OnPath[c] = 1;
+        OnPath |= Bit(c);
         Visit(b, c);
       }
       if (b == Start && b != p) {
@@ -258,18 +264,16 @@ struct ShortestRingSearch {
       }
     }
     --Len;
-    OnPath[c] = 0;
+    OnPath &= ~Bit(c);
   }
 
   int32_t Run() {
     List.NumRings = 0;
-    FindAllowed();
-    if (!Allowed[Start])
+    Allowed = G.CycleMates[Start];
+    if (!(Allowed & Bit(Start)))
       return 0;
-    // Starting with the shortest possible length as the best one visits only the paths that
-    // can still give a ring of that length, in the same order, so the same rings are found in
-    // the same order. The lists may name a bond from one end only, which can make the shortest
-    // ring the lists allow longer: then the search runs again from the open bound.
+    // The lists may name a bond from one end only, which can make the shortest ring the
+    // lists allow longer than the undirected bound: then the search runs again unbounded.
     Best = FindDistances();
     Visit(Start, 0);
     if (List.NumRings == 0) {
@@ -290,7 +294,8 @@ int32_t TCTab::FindShortestRings(uint16_t StartAtom, RingListType& Rings) {
     return 0;
   for (int32_t a = 1; a <= MaxCTAtoms; ++a)
     FAtoms[a].AtFlag = 0;
-  ShortestRingSearch search(*this, StartAtom, Rings);
+  const RingGraph graph(*this);
+  ShortestRingSearch search(graph, StartAtom, Rings);
   const int32_t n = search.Run();
   FRingListFull = search.Full;
   return n;
@@ -298,14 +303,18 @@ int32_t TCTab::FindShortestRings(uint16_t StartAtom, RingListType& Rings) {
 
 int32_t TCTab::FindSSSR(RingListType& Rings) {
   Rings.NumRings = 0;
+  for (int32_t a = 1; a <= MaxCTAtoms; ++a)
+    FAtoms[a].AtFlag = 0;
   bool full = false;
-  std::array<uint8_t, MaxCTAtoms + 1> done{};
+  AtomSet done = 0;
+  const RingGraph graph(*this);
   RingListType shortest;
   for (int32_t i = 1; i <= FNumAtoms; ++i) {
-    if (done[i])
+    if ((done & Bit(i)) || !(graph.CycleMates[i] & Bit(i)))
       continue;
-    FindShortestRings(static_cast<uint16_t>(i), shortest);
-    full = full || FRingListFull;
+    ShortestRingSearch search(graph, i, shortest);
+    search.Run();
+    full = full || search.Full;
     for (int32_t r = 1; r <= shortest.NumRings; ++r) {
       const RingType& ring = shortest.Ring[r];
       if (RingInRingList(ring, Rings))
@@ -317,7 +326,7 @@ int32_t TCTab::FindSSSR(RingListType& Rings) {
       Rings.Ring[++Rings.NumRings] = ring;
       for (int32_t k = 1; k <= ring.Size; ++k)
         if (GetNBonds(ring.At[k]) <= 2)
-          done[ring.At[k]] = 1;
+          done |= Bit(ring.At[k]);
     }
   }
   FRingListFull = full;

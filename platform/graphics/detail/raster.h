@@ -6,6 +6,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/brush.h"
@@ -35,7 +38,36 @@ namespace detail {
 
 /// Stores v into n consecutive pixel words: 64 bytes per step where SSE2 is there (the
 /// compiler does not vectorise std::fill of 32-bit words at -O2 everywhere).
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define VEK_HAVE_AVX2_FILL 1
+// Long spans with 32-byte stores where the processor has them (checked once at run time).
+__attribute__((target("avx2"))) inline void FillPixelsAvx2(uint32_t* p, size_t n, uint32_t v) {
+  __m256i q = _mm256_set1_epi32(int(v));
+  uint32_t* end = p + n;
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), q);
+  uint32_t* a = reinterpret_cast<uint32_t*>((reinterpret_cast<uintptr_t>(p) + 32) & ~uintptr_t(31));
+  for (; a + 32 <= end; a += 32) {
+    _mm256_store_si256(reinterpret_cast<__m256i*>(a), q);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(a + 8), q);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(a + 16), q);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(a + 24), q);
+  }
+  for (; a + 8 <= end; a += 8) _mm256_store_si256(reinterpret_cast<__m256i*>(a), q);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(end - 8), q);
+}
+inline bool CpuHasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
+
 inline void FillPixels(uint32_t* p, size_t n, uint32_t v) {
+#if defined(VEK_HAVE_AVX2_FILL)
+  if (n >= 64 && CpuHasAvx2()) {
+    FillPixelsAvx2(p, n, v);
+    return;
+  }
+#endif
 #if defined(__SSE2__)
   if (n >= 4) {
     // Unaligned first and last four pixels (overlapping the middle), aligned stores between.

@@ -41,11 +41,44 @@ bool NextTuple(std::array<int32_t, MaxCTConn>& t, int32_t len, int32_t n) {
   return false;
 }
 
+// A table's atoms as the search reads them, copied once per search: the matching steps
+// look at the same few bytes many times.
+struct AtomView {
+  int32_t N = 0;
+  uint8_t Z[MaxCTAtoms + 1] = {};
+  uint8_t Attrib[MaxCTAtoms + 1] = {};
+  int8_t Charge[MaxCTAtoms + 1] = {};
+  uint8_t NB[MaxCTAtoms + 1] = {};
+  uint8_t Conn[MaxCTAtoms + 1][MaxCTConn] = {};
+  uint8_t Type[MaxCTAtoms + 1][MaxCTConn] = {};
+
+  explicit AtomView(const TCTab& t) : N(t.GetNumAtoms()) {
+    for (int32_t a = 1; a <= N; ++a) {
+      Z[a] = t.GetAtNum(a);
+      Attrib[a] = t.GetAttrib(a);
+      Charge[a] = t.GetCharge(a);
+      NB[a] = static_cast<uint8_t>(t.GetNBonds(a));
+      for (int32_t k = 0; k < NB[a]; ++k) {
+        Conn[a][k] = t.GetConnTo(a, k + 1);
+        Type[a][k] = t.GetTypConn(a, k + 1);
+      }
+    }
+  }
+
+  // Bond type from a to b in a's list, 0 when not listed.
+  uint8_t Bond(int32_t a, int32_t b) const {
+    for (int32_t k = 0; k < NB[a]; ++k)
+      if (Conn[a][k] == b)
+        return Type[a][k];
+    return 0;
+  }
+};
+
 } // namespace
 
 struct TSubStrucSearch {
-  const TCTab& S;
-  const TCTab& Q;
+  const AtomView S;
+  const AtomView Q;
   TSubStrucMap& Map;
   bool CompareBonds;
   bool Trace;
@@ -73,20 +106,20 @@ struct TSubStrucSearch {
   }
 
   bool Compatible(int32_t sp, int32_t qp, int32_t s, int32_t q) const {
-    if (S.GetAtNum(s) != Q.GetAtNum(q))
+    if (S.Z[s] != Q.Z[q])
       return false;
     // The chain-end bit only says where the query stops: a terminal query atom may sit
     // inside a longer chain (methanol's carbon in ethanol).
-    const uint8_t need = Q.GetAttrib(q) & static_cast<uint8_t>(~atChainEnd);
-    if ((S.GetAttrib(s) & need) != need)
+    const uint8_t need = Q.Attrib[q] & static_cast<uint8_t>(~atChainEnd);
+    if ((S.Attrib[s] & need) != need)
       return false;
-    if (S.GetNBonds(s) < Q.GetNBonds(q))
+    if (S.NB[s] < Q.NB[q])
       return false;
-    if (Q.GetCharge(q) != 0 && Q.GetCharge(q) != S.GetCharge(s))
+    if (Q.Charge[q] != 0 && Q.Charge[q] != S.Charge[s])
       return false;
     if (SUsed[s])
       return false;
-    if (CompareBonds && qp != 0 && Q.CheckConnect(qp, q) != S.CheckConnect(sp, s))
+    if (CompareBonds && qp != 0 && Q.Bond(qp, q) != S.Bond(sp, s))
       return false;
     return true;
   }
@@ -94,13 +127,13 @@ struct TSubStrucSearch {
   // Mapped query neighbours (other than the parent) must map onto neighbours of s.
   bool RingClosures(int32_t qp, int32_t s, int32_t q, bool& closes) const {
     closes = false;
-    for (int32_t k = 1; k <= Q.GetNBonds(q); ++k) {
-      const int32_t c = Q.GetConnTo(q, k);
+    for (int32_t k = 0; k < Q.NB[q]; ++k) {
+      const int32_t c = Q.Conn[q][k];
       if (c == qp || c < 1 || c > MaxCTAtoms || !QUsed[c])
         continue;
       closes = true;
-      const uint8_t t = S.CheckConnect(s, Image[c]);
-      if (t == 0 || (CompareBonds && t != Q.GetTypConn(q, k)))
+      const uint8_t t = S.Bond(s, Image[c]);
+      if (t == 0 || (CompareBonds && t != Q.Type[q][k]))
         return false;
     }
     return true;
@@ -143,14 +176,14 @@ struct TSubStrucSearch {
   bool MapNeighbours(int32_t sp, int32_t qp, int32_t s, int32_t q) {
     std::array<int32_t, MaxCTConn> qn{}, cand{};
     int32_t nq = 0, ns = 0;
-    for (int32_t k = 1; k <= Q.GetNBonds(q); ++k) {
-      const int32_t c = Q.GetConnTo(q, k);
-      if (c != qp && c >= 1 && c <= Q.GetNumAtoms() && !QUsed[c] && nq < kMaxAssigned)
+    for (int32_t k = 0; k < Q.NB[q]; ++k) {
+      const int32_t c = Q.Conn[q][k];
+      if (c != qp && c >= 1 && c <= Q.N && !QUsed[c] && nq < kMaxAssigned)
         qn[nq++] = c;
     }
-    for (int32_t k = 1; k <= S.GetNBonds(s); ++k) {
-      const int32_t c = S.GetConnTo(s, k);
-      if (c != sp && c >= 1 && c <= S.GetNumAtoms())
+    for (int32_t k = 0; k < S.NB[s]; ++k) {
+      const int32_t c = S.Conn[s][k];
+      if (c != sp && c >= 1 && c <= S.N)
         cand[ns++] = c;
     }
     if (nq == 0)
@@ -184,7 +217,7 @@ bool TCTab::SearchSubStruc(const TCTab& Query, TSubStrucMap& Map, bool CompareBo
   if (Query.GetNumAtoms() == 0 || !SumForContained(Query) ||
       RingsInMolecule() < Query.RingsInMolecule())
     return false;
-  TSubStrucSearch search{*this, Query, Map, CompareBonds, FTrace,
+  TSubStrucSearch search{AtomView(*this), AtomView(Query), Map, CompareBonds, FTrace,
                          FTraceDir.empty() ? std::string("substrct.txt")
                                            : EnsureTrailingChar('/', FTraceDir) + "substrct.txt"};
   int32_t start = 1;

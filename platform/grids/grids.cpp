@@ -587,11 +587,25 @@ TGridRect TCustomGrid::NormalSelection() const {
   return s;
 }
 
-TGridRect TCustomGrid::GetSelection() const { return NormalSelection(); }
+TGridRect TCustomGrid::GetSelection() const { return selHidden_ ? hiddenSel_ : NormalSelection(); }
 
 void TCustomGrid::SetSelection(const TGridRect& Value) {
   int32_t cc = GetColCount(), rc = GetRowCount();
+  bool outside = Value.Left >= cc || Value.Top >= rc || std::max(Value.Left, Value.Right) < fixedCols_ ||
+                 std::max(Value.Top, Value.Bottom) < fixedRows_;
+  if (outside) {
+    // Callers use this to show no selection at all (a list without a current row).
+    HideEditor();
+    if (!selHidden_) {
+      InvalidateSelection(NormalSelection());
+      InvalidateCurrent();
+    }
+    selHidden_ = true;
+    hiddenSel_ = Value;
+    return;
+  }
   if (cc <= fixedCols_ || rc <= fixedRows_) return;
+  bool wasHidden = selHidden_;
   auto cx = [&](int32_t v) { return std::clamp(v, fixedCols_, cc - 1); };
   auto cy = [&](int32_t v) { return std::clamp(v, fixedRows_, rc - 1); };
   TGridRect old = NormalSelection();
@@ -604,6 +618,8 @@ void TCustomGrid::SetSelection(const TGridRect& Value) {
   }
   cur_ = c;
   anchor_ = (options_ & goRangeSelect) ? a : c;
+  selHidden_ = false;
+  if (wasHidden) InvalidateCurrent();
   InvalidateSelection(old);
   InvalidateSelection(NormalSelection());
   InvalidateCell(oldCur.X, oldCur.Y);
@@ -620,6 +636,11 @@ void TCustomGrid::FocusCell(int32_t ACol, int32_t ARow, bool MoveAnchor, bool Sh
 
 void TCustomGrid::MoveCurrentTo(int32_t ACol, int32_t ARow, bool MoveAnchor, bool Show) {
   if (!IsValidCell(ACol, ARow)) return;
+  if (selHidden_) {
+    selHidden_ = false;
+    InvalidateSelection(NormalSelection());
+    InvalidateCurrent();
+  }
   bool same = ACol == cur_.X && ARow == cur_.Y;
   if (!same) {
     TComponentRef<TControl> self(this);
@@ -669,7 +690,7 @@ bool TCustomGrid::CanEditModify() { return true; }
 
 bool TCustomGrid::CanEditShow() {
   return (options_ & goEditing) && !(options_ & goRowSelect) && IsValidCell(cur_.X, cur_.Y) && GetEnabled() &&
-         !destroying_;
+         !destroying_ && !selHidden_;
 }
 
 TInplaceEdit* TCustomGrid::CreateEditor() { return new TInplaceEditList(this); }

@@ -194,18 +194,23 @@ public:
   bool HorzScrollBarVisible() const;
 
   // Current cell and selection
-  /// Column of the current cell.
-  int32_t GetCol() const { return cur_.X; }
+  /// Column of the current cell (the hidden selection's Left while the selection is hidden).
+  int32_t GetCol() const { return selHidden_ ? hiddenSel_.Left : cur_.X; }
   /// Makes column Value current (same row); ignored when invalid or refused by SelectCell.
   void SetCol(int32_t Value);
-  /// Row of the current cell.
-  int32_t GetRow() const { return cur_.Y; }
+  /// Row of the current cell (the hidden selection's Top while the selection is hidden).
+  int32_t GetRow() const { return selHidden_ ? hiddenSel_.Top : cur_.Y; }
   /// Makes row Value current (same column); ignored when invalid or refused by SelectCell.
   void SetRow(int32_t Value);
   /// The selected block (with goRowSelect it spans all scrollable columns).
   TGridRect GetSelection() const;
-  /// Selects a block; its Left/Top corner becomes the current cell (cut to the scrollable cells).
+  /// Selects a block; its Left/Top corner becomes the current cell (cut to the scrollable
+  /// cells). A block wholly outside the scrollable cells hides the selection instead: no cell
+  /// is drawn selected or focused, GetSelection returns the block, Col and Row its Left and
+  /// Top, until the next move of the current cell (which starts from the cell current before).
   void SetSelection(const TGridRect& Value);
+  /// True while the selection is hidden (see SetSelection).
+  bool SelectionHidden() const { return selHidden_; }
   /// True when (ACol, ARow) is a scrollable cell of the grid.
   bool IsValidCell(int32_t ACol, int32_t ARow) const;
 
@@ -420,6 +425,8 @@ private:
   int32_t topRow_ = 1;
   TGridCoord cur_{1, 1};
   TGridCoord anchor_{1, 1};
+  bool selHidden_ = false;
+  TGridRect hiddenSel_{};
   TGridOptions options_ = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect;
   TScrollStyle scrollBars_ = ssBoth;
   TColor fixedColor_ = clBtnFace;

@@ -66,14 +66,11 @@ void TCustomGrid::Paint() {
   PaintCells(c, ca, ra, 0, fixedCols_, firstR, rc, 0, fixedH, true, false, clip);
   PaintCells(c, ca, ra, firstC, cc, firstR, rc, fixedW, fixedH, false, false, clip);
   // The focus frame of the current cell (or row).
-  if (defaultDrawing_ && IsActiveControl() && !editorShown_ && IsValidCell(cur_.X, cur_.Y)) {
+  if (defaultDrawing_ && IsActiveControl() && !editorShown_ && !selHidden_ && IsValidCell(cur_.X, cur_.Y)) {
     TRect f{};
     if (options_ & goRowSelect) {
-      TRect r = CellRect(firstC, cur_.Y);
-      if (!r.IsEmpty() || ra.Start(cur_.Y) >= 0) {
-        int32_t y = ra.Start(cur_.Y);
-        if (y >= 0) f = Rect(fixedW, y, gw, y + std::max(ra.Size(cur_.Y), 0));
-      }
+      int32_t y = ra.Start(cur_.Y);
+      if (y >= 0) f = Rect(fixedW, y, gw, y + std::max(ra.Size(cur_.Y), 0));
     } else {
       f = CellRect(cur_.X, cur_.Y);
     }
@@ -105,8 +102,9 @@ void TCustomGrid::PaintCells(TCanvas& C, const Axis& H, const Axis& V, int32_t c
   }
   if (cols.empty()) return;
   bool fixedArea = FixedCol || FixedRow;
-  TGridRect sel = NormalSelection();
-  bool active = IsActiveControl();
+  // A hidden selection marks nothing (an empty block).
+  TGridRect sel = selHidden_ ? TGridRect{0, 0, -1, -1} : NormalSelection();
+  bool active = IsActiveControl() && !selHidden_;
   bool rowSel = (options_ & goRowSelect) != 0;
   TColor lineColorV = FixedRow || FixedCol ? kFixedLineColor : kLineColor;
   bool drawV = (fixedArea ? (options_ & goFixedVertLine) : (options_ & goVertLine)) != 0;

@@ -178,3 +178,25 @@ TEST_F(GridTest, ClicksOnFixedCellsOrOutsideKeepTheCurrentCell) {
 }
 
 } // namespace gridtest
+
+namespace gridtest {
+
+TEST_F(GridTest, ASelectionOutsideTheCellsHidesItUntilTheNextMove) {
+  grid->SetRow(3);
+  grid->SetSelection(TGridRect{5, 5, 5, 5});  // one past the last column and row
+  EXPECT_TRUE(grid->SelectionHidden());
+  EXPECT_EQ(grid->GetSelection(), (TGridRect{5, 5, 5, 5}));
+  EXPECT_EQ(grid->GetRow(), 5);
+  form->Snapshot();
+  int framed = 0;  // no focus frame on the cell that was current
+  for (int x = 65; x < 129; ++x) framed += Px(x, 75) != 0xFFFFFFu;
+  EXPECT_EQ(framed, 0);
+  grid->SetOptions(grid->GetOptions() | goEditing);
+  grid->SetEditorMode(true);
+  EXPECT_FALSE(grid->GetEditorMode());
+  host->Key(VK_DOWN);  // moves on from the cell current before
+  EXPECT_FALSE(grid->SelectionHidden());
+  EXPECT_EQ(grid->GetRow(), 4);
+}
+
+} // namespace gridtest

@@ -281,6 +281,9 @@ public:
   TMovedEvent OnRowMoved;             ///< a row was dragged elsewhere (RowMoved)
 
   void WndProc(TMessage& Message) override;
+  /// Tab with goTabs, Enter with goEditing (it opens and closes the editor); other dialog
+  /// keys go to the form.
+  bool WantsKey(uint16_t Key) const override;
 
 protected:
   friend class TInplaceEdit;

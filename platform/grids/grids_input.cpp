@@ -170,6 +170,12 @@ void TCustomGrid::KeyPress(char& Key) {
   Key = 0;
 }
 
+bool TCustomGrid::WantsKey(uint16_t Key) const {
+  if (Key == VK_TAB) return (options_ & goTabs) != 0;
+  if (Key == VK_RETURN) return (options_ & goEditing) != 0;
+  return false;
+}
+
 // ---------------------------------------------------------------------------------------------
 // [focus]
 

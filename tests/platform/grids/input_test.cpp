@@ -200,3 +200,21 @@ TEST_F(GridTest, ASelectionOutsideTheCellsHidesItUntilTheNextMove) {
 }
 
 } // namespace gridtest
+
+namespace gridtest {
+
+TEST_F(GridTest, TabMovesBetweenCellsOnlyWithGoTabs) {
+  auto* next = form->Add<TEdit>(10, 200, 80, 21);
+  host->Key(VK_TAB);
+  EXPECT_TRUE(next->Focused());  // without goTabs Tab leaves the grid
+  grid->SetFocus();
+  grid->SetOptions(grid->GetOptions() | goTabs);
+  host->Key(VK_TAB);
+  host->Key(VK_TAB);
+  EXPECT_TRUE(grid->Focused());
+  EXPECT_EQ(grid->GetCol(), 3);
+  host->Key(VK_TAB, ssShift);
+  EXPECT_EQ(grid->GetCol(), 2);
+}
+
+} // namespace gridtest

@@ -79,6 +79,8 @@ void TCustomGrid::Paint() {
       c.DrawFocusRect(f);
     }
   }
+  // Called directly (outside a paint cycle) the cells went over the editor: bring it back.
+  if (!(GetControlState() & csCustomPaint) && editor_ && editorShown_ && editor_->GetVisible()) editor_->Repaint();
 }
 
 void TCustomGrid::PaintCells(TCanvas& C, const Axis& H, const Axis& V, int32_t c0, int32_t c1, int32_t r0,

@@ -198,3 +198,34 @@ TEST_F(EditTest, DestroyingTheGridWhileEditingIsSafe) {
 }
 
 } // namespace gridtest
+
+namespace gridtest {
+
+// Derived grids repaint by calling Paint at once; the editor must stay on top.
+class TDirectPaintGrid : public TTextGrid {
+public:
+  using TTextGrid::TTextGrid;
+  void PaintNow() { Paint(); }
+};
+
+TEST(GridDirectPaint, CallingPaintKeepsTheEditorVisible) {
+  THeadlessHost& host = Headless();
+  TTestForm form(400, 300);
+  auto* g = form.Add<TDirectPaintGrid>(10, 10, 330, 130);
+  g->SetOptions(g->GetOptions() | goEditing);
+  g->SetFocus();
+  g->Texts[{1, 1}] = "WWWWW";
+  host.Key(VK_F2);
+  ASSERT_TRUE(g->GetEditorMode());
+  auto before = form.Snapshot();
+  g->Texts[{1, 1}] = "";  // the cell itself would now draw empty
+  g->PaintNow();
+  const TBitmap* after = &form.Form().GetSurface();  // as it is now, before any paint cycle
+  TRect e = g->GetInplaceEditor()->GetBoundsRect().Offset(10, 10);
+  int diff = 0;
+  for (int y = e.Top; y < e.Bottom; ++y)
+    for (int x = e.Left; x < e.Right; ++x) diff += before->GetCanvas().GetPixels(x, y) != after->GetCanvas().GetPixels(x, y);
+  EXPECT_LT(diff, 12);  // at most the caret blinking
+}
+
+} // namespace gridtest

@@ -170,11 +170,13 @@ TEST(MolfileReader, DamagedInputReturnsFalse) {
       t.SetStrucName("before");
       EXPECT_FALSE(r.Read(t, c.Text));
       EXPECT_EQ(t.GetNumAtoms(), c.Atoms);
-      if (c.Atoms == 2)
+      if (c.Atoms == 2) {
         EXPECT_EQ(t.GetStrucName(), "before");
+      }
       for (int a = 1; a <= t.GetNumAtoms(); ++a)
-        for (int s = 1; s <= t.GetNBonds(a); ++s)
+        for (int s = 1; s <= t.GetNBonds(a); ++s) {
           EXPECT_LE(t.GetConnTo(a, s), t.GetNumAtoms());
+        }
     }
 }
 
@@ -364,8 +366,9 @@ TEST(ClearTextReader, DamagedInputReturnsFalse) {
     TCTab t(nullptr);
     EXPECT_FALSE(c.Ctabg ? t.ReadFromClearTextFileCTABG(f) : t.ReadFromClearTextFile(f));
     for (int a = 1; a <= t.GetNumAtoms(); ++a)
-      for (int s = 1; s <= t.GetNBonds(a); ++s)
+      for (int s = 1; s <= t.GetNBonds(a); ++s) {
         EXPECT_LE(t.GetConnTo(a, s), t.GetNumAtoms());
+      }
   }
 }
 
@@ -465,8 +468,9 @@ TEST(Writers, FieldsStayWithinTheirWidths) {
     if (n >= 5 && n <= 9) { // atom lines: three 10-character fields, blank, symbol
       ASSERT_GE(line.size(), 39u) << line;
       EXPECT_EQ(line[30], ' ') << line;
-      for (int f = 0; f < 3; ++f)
+      for (int f = 0; f < 3; ++f) {
         EXPECT_NE(line.substr(f * 10, 10).find('.'), std::string::npos) << line;
+      }
     }
   }
   EXPECT_EQ(n, 4 + 5 + 3 + 1);

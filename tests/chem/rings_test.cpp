@@ -56,8 +56,9 @@ TEST(RingPerception, CountsOfRealStructures) {
     EXPECT_EQ(t->FindSSSR(rings), c.SSSR);
     EXPECT_EQ(rings.NumRings, c.SSSR);
     EXPECT_FALSE(t->GetRingListFull());
-    for (int a = 1; a <= t->GetNumAtoms(); ++a)
+    for (int a = 1; a <= t->GetNumAtoms(); ++a) {
       EXPECT_EQ(t->GetAtFlag(a), 0);
+    }
     TCTab copy(nullptr);
     copy.CopyFrom(*t);
     EXPECT_EQ(copy.StripfromChains(), c.RingAtoms);
@@ -119,17 +120,20 @@ TEST(RingPerception, ListStopsAtHundredRingsAndSaysSo) {
   TCTab t(nullptr);
   CTElem e;
   e.AtNum = 6;
-  for (int i = 0; i < 63; ++i)
+  for (int i = 0; i < 63; ++i) {
     ASSERT_TRUE(t.AddAtom(e));
+  }
   for (int i = 0; i < 63; ++i)
-    for (int d = 1; d <= 5; ++d)
+    for (int d = 1; d <= 5; ++d) {
       ASSERT_TRUE(t.MakeConnection(i + 1, (i + d) % 63 + 1, 1));
+    }
   EXPECT_EQ(t.RingsInMolecule(), 315 - 63 + 1);
   RingListType rings;
   EXPECT_EQ(t.FindSSSR(rings), 100);
   EXPECT_TRUE(t.GetRingListFull());
-  for (int r = 1; r <= 100; ++r)
+  for (int r = 1; r <= 100; ++r) {
     EXPECT_EQ(rings.Ring[r].Size, 3);
+  }
   EXPECT_EQ(t.CalcAttributes(), 100);
   EXPECT_TRUE(t.GetRingListFull());
 }
@@ -154,8 +158,9 @@ TEST(Attributes, RingAndChainBits) {
     auto t = FromLine(c.Line);
     t->CalcAttributes();
     ASSERT_EQ(t->GetNumAtoms(), static_cast<int>(c.Attrib.size()));
-    for (int a = 1; a <= t->GetNumAtoms(); ++a)
+    for (int a = 1; a <= t->GetNumAtoms(); ++a) {
       EXPECT_EQ(t->GetAttrib(a), c.Attrib[a - 1]) << "atom " << a;
+    }
   }
 }
 
@@ -299,8 +304,9 @@ TEST(StructureAnalysis, RotationOntoPrincipalAxes) {
     EXPECT_NEAR(std::fabs(t.GetCoords(a, 1) - t.GetCoords(a - 1, 1)), 30.0 * std::sqrt(2.0), 1.0);
   }
   for (int a = 1; a <= 4; ++a)
-    for (int ax = 1; ax <= 3; ++ax)
+    for (int ax = 1; ax <= 3; ++ax) {
       EXPECT_EQ(t.GetCoords(a, ax), std::round(t.GetCoords(a, ax)));
+    }
 
   TCTab single(nullptr);
   e.Coords[1] = 3.5f;

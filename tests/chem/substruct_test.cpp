@@ -30,8 +30,9 @@ bool Search(const std::string& structure, const std::string& query, bool bonds,
   const bool hit = s->SearchSubStruc(*q, map, bonds);
   for (int i = 0; i < MaxCTAtoms; ++i) {
     EXPECT_TRUE(map[i] == 0 || map[i] == 1);
-    if (i >= s->GetNumAtoms())
+    if (i >= s->GetNumAtoms()) {
       EXPECT_EQ(map[i], 0);
+    }
   }
   if (marked) {
     marked->clear();
@@ -40,8 +41,9 @@ bool Search(const std::string& structure, const std::string& query, bool bonds,
         marked->push_back(i + 1);
   }
   if (!hit)
-    for (uint8_t m : map)
+    for (uint8_t m : map) {
       EXPECT_EQ(m, 0);
+    }
   return hit;
 }
 

@@ -378,8 +378,11 @@ public:
   /// As ReadFromMDLMolFile, from a stream.
   bool ReadFromMDLMolStream(TStream& S);
   /// One record of an SD file up to and including "$$$$", with its CAS number and the
-  /// numeric data items named by SDPropName into Props. A record with an atom count outside
-  /// 1..63 returns false and leaves table and Props alone, but is still read to its "$$$$".
+  /// numeric data items named by SDPropName into Props. Item headers are recognised in the
+  /// form "> <NAME>" (blanks around it and case ignored); the value line is read as text, and
+  /// one that is not a number drops only its item. "M  CHG" lines set the charges (the first
+  /// one replaces those of the atom block). A record with an atom count outside 1..63 returns
+  /// false and leaves table and Props alone, but is still read to its "$$$$".
   bool ReadFromMDLSDFile(TTextFile& F, TPropRec& Props);
   /// The body of a CONTAB clear-text table (line count and atom count on the current line).
   bool ReadConnTabBody(TTextFile& F);
@@ -418,7 +421,9 @@ public:
   /// attribute bits, chain-end bit excepted, must be present on the structure atom). Map
   /// marks the atoms of this structure that take part in the match. CompareBonds makes the
   /// bond types part of the match; a charged query atom only matches an atom of that charge.
-  /// A structure atom is not used twice on one search path. True when a match was found.
+  /// A structure atom is not used twice on one search path; a query atom that closes a ring
+  /// still has its other neighbours mapped; at most 8 neighbours of a query atom are assigned.
+  /// True when a match was found; an empty query finds nothing.
   bool SearchSubStruc(const TCTab& Query, TSubStrucMap& Map, bool CompareBonds);
   /// Tracing: each matching step appends to "substrct.txt" in GetSubStrucTraceDir (off by
   /// default; a failed write is ignored).

@@ -595,13 +595,14 @@ void TCustomGrid::SetSelection(const TGridRect& Value) {
                  std::max(Value.Top, Value.Bottom) < fixedRows_;
   if (outside) {
     // Callers use this to show no selection at all (a list without a current row).
-    HideEditor();
     if (!selHidden_) {
       InvalidateSelection(NormalSelection());
       InvalidateCurrent();
     }
+    // Hidden first: hiding the editor gives the grid the focus, which must not show it again.
     selHidden_ = true;
     hiddenSel_ = Value;
+    HideEditor();
     return;
   }
   if (cc <= fixedCols_ || rc <= fixedRows_) return;

@@ -131,3 +131,25 @@ TEST_F(GridTest, DefaultDrawingOffLeavesTheCellsToDrawCell) {
 }
 
 } // namespace gridtest
+
+namespace gridtest {
+
+TEST_F(GridTest, ScrollingOneColumnEitherWayMatchesAFullRepaint) {
+  grid->SetColCount(30);
+  grid->SetColWidths(3, 90);
+  for (int c = 0; c < 30; ++c)
+    for (int r = 0; r < 5; ++r) grid->Texts[{c, r}] = std::to_string(c) + ":" + std::to_string(r);
+  for (int to : {2, 3, 2, 1}) {
+    form->Snapshot();
+    grid->SetLeftCol(to);
+    auto moved = form->Snapshot();
+    grid->InvalidateGrid();
+    auto full = form->Snapshot();
+    int diff = 0;
+    for (int y = 0; y < full->GetHeight(); ++y)
+      for (int x = 0; x < full->GetWidth(); ++x) diff += moved->GetCanvas().GetPixels(x, y) != full->GetCanvas().GetPixels(x, y);
+    EXPECT_EQ(diff, 0) << "to column " << to;
+  }
+}
+
+} // namespace gridtest

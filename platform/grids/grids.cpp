@@ -521,7 +521,7 @@ void TCustomGrid::InvalidateRectClient(const TRect& R) {
 
 void TCustomGrid::InvalidateCell(int32_t ACol, int32_t ARow) {
   TRect r = CellRect(ACol, ARow);
-  if (r.IsEmpty() && (GetColWidths(ACol) == 0 || GetRowHeights(ARow) == 0)) return;
+  if (r == TRect{}) return;  // not visible
   // The line after the cell belongs to it (cells may paint over it).
   InvalidateRectClient(Rect(r.Left, r.Top, r.Right + gridLineWidth_ + 1, r.Bottom + gridLineWidth_ + 1)
                            .Intersect(GetClientRect()));

@@ -18,15 +18,20 @@
 // no frame in this platform, so the grid has none either; put it on a TPanel for one.
 //
 // Painting order (deterministic, so that cell rectangles can be checked pixel by pixel):
-// the four areas (fixed corner, fixed rows, fixed columns, scrolling cells) one after the
-// other; in each the grid lines first, then the cells row by row, left to right. A cell is
+// the area right of and below the cells is filled with Color; then the four areas (fixed
+// corner, fixed rows, fixed columns, scrolling cells) one after the other; in each, row by
+// row, the lines of the row (the vertical ones after each cell, then the one below the row:
+// black between fixed cells, silver between the others, Color where the area's option is
+// off), then its cells left to right. A cell is
 // drawn by filling its rectangle (when DefaultDrawing) with FixedColor, Color or the
 // highlight colour, calling DrawCell(Col, Row, Rect, State), and, for fixed cells with
 // DefaultDrawing and the fixed lines on, a raised edge (white left and top, grey right and
 // bottom, inside the rectangle). Then the focus rectangle of the current cell (or row with
 // goRowSelect) is inverted when the grid has the focus, DefaultDrawing is on and the editor
-// is not shown. The area right of and below the cells is filled with Color. Nothing is drawn
-// outside the client area; only the cells that meet the canvas clip are drawn.
+// is not shown. Nothing is drawn outside the client area; only the cells that meet the
+// canvas clip are drawn. DrawCell may draw outside its rectangle (cells drawn later cover
+// it). A grid scrolled by less than a view moves the pixels it has and draws only the cells
+// that came into view.
 //
 // Editing. The in-place editor (CreateEditor) is a child edit box over the current cell. It
 // is loaded with GetEditText(Col, Row) and writes back with SetEditText only when the edit

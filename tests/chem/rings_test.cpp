@@ -218,6 +218,17 @@ TEST(FragmentCount, FunctionalGroups) {
       {"CC(=O)C", COX, 0},          {"CS(=O)C", AnySO, 1},       {"CS(=O)(=O)O", AnySO, 0},
       {"CN=O", NO, 1},              {"CNN", NNH2, 1},            {"CN=N", NNH2, 1},
       {"NNN", NNH2, 2},
+      // Real structures: aspirin, paracetamol, caffeine, cholesterol.
+      {"CC(=O)Oc1ccccc1C(=O)O", COOH, 1},   {"CC(=O)Oc1ccccc1C(=O)O", COO, 1},
+      {"CC(=O)Oc1ccccc1C(=O)O", AnyCO, 2},  {"CC(=O)Oc1ccccc1C(=O)O", AnyOH, 1},
+      {"CC(=O)Oc1ccccc1C(=O)O", PhOH, 0},   {"CC(=O)Oc1ccccc1C(=O)O", OCH3, 0},
+      {"CC(=O)Oc1ccccc1C(=O)O", NSglBnd, 5}, {"CC(=O)Oc1ccccc1C(=O)O", NAroBnd, 6},
+      {"CC(=O)Nc1ccc(O)cc1", CONR2, 1},     {"CC(=O)Nc1ccc(O)cc1", NHR, 0},
+      {"CC(=O)Nc1ccc(O)cc1", PhOH, 1},      {"CC(=O)Nc1ccc(O)cc1", NCON, 0},
+      {"Cn1cnc2c1c(=O)n(C)c(=O)n2C", AnyCO, 2}, {"Cn1cnc2c1c(=O)n(C)c(=O)n2C", NBranch, 7},
+      {"Cn1cnc2c1c(=O)n(C)c(=O)n2C", NR2, 0},
+      {"CC(C)CCCC(C)C1CCC2C1(CCC3C2CC=C4C3(CCC(C4)O)C)C", AnyOH, 1},
+      {"CC(C)CCCC(C)C1CCC2C1(CCC3C2CC=C4C3(CCC(C4)O)C)C", NCCDbl, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.Line) + " kind " + std::to_string(c.Kind));

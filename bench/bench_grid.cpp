@@ -1,6 +1,7 @@
 // The grid's painting: scrolling by one row in grids of 1 000 and 100 000 rows (20 columns)
-// must cost the same (only the row that scrolled in is drawn), and a full repaint of a
-// 1000 x 700 grid is set beside a plain copy of the same pixels.
+// must cost the same (only the row that scrolled in is drawn) and is set beside the same step
+// with everything redrawn; a full repaint of a 1000 x 700 grid is set beside a plain copy of
+// the same pixels.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -58,6 +59,21 @@ void ScrollOneRow(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(f.grid->Cells) / static_cast<double>(state.iterations()));
 }
 
+// Baseline: the same scroll step with the whole grid drawn again, as a grid without pixel
+// scrolling would do.
+void ScrollOneRowFullRepaint(benchmark::State& state) {
+  Fixture f(static_cast<int32_t>(state.range(0)));
+  f.grid->SetTopRow(f.grid->GetRowCount() / 2);
+  f.form->PaintInvalid();
+  int32_t dir = 1;
+  for (auto _ : state) {
+    f.grid->SetTopRow(f.grid->GetTopRow() + dir);
+    f.grid->InvalidateGrid();
+    f.form->PaintInvalid();
+    dir = -dir;
+  }
+}
+
 void FullRepaint(benchmark::State& state) {
   Fixture f(100000);
   f.grid->Cells = 0;
@@ -83,6 +99,7 @@ void FullRepaintMemcpy(benchmark::State& state) {
 
 BENCHMARK(ScrollOneRow)->Name("scroll_one_row_1000_rows/vek")->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ScrollOneRow)->Name("scroll_one_row_100000_rows/vek")->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ScrollOneRowFullRepaint)->Name("scroll_one_row_100000_rows/peer_full_repaint")->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FullRepaint)->Name("full_repaint_1000x700/vek")->Unit(benchmark::kMicrosecond);
 BENCHMARK(FullRepaintMemcpy)->Name("full_repaint_1000x700/peer_memcpy")->Unit(benchmark::kMicrosecond);
 

@@ -33,6 +33,18 @@
 // it). A grid scrolled by less than a view moves the pixels it has and draws only the cells
 // that came into view.
 //
+// Input. Arrows move the current cell (with goRowSelect Left/Right scroll instead), Page
+// Up/Down move it and the view by a page, Home/End go to the first/last column (row with
+// goRowSelect), Ctrl+Home/End to the first/last cell, Tab/Shift+Tab (goTabs) to the next/
+// previous cell, wrapping at the row ends; Shift with goRangeSelect extends the selection.
+// A press selects a cell, dragging (goRangeSelect) a block; a press within 3 pixels of a
+// column border in the fixed rows (goColSizing) or of a row border in the fixed columns
+// (goRowSizing) drags that border; a fixed cell dragged with goColMoving/goRowMoving moves
+// its column/row. Each wheel notch moves the current row by one, the view following it.
+// The scroll bars scroll without moving the current cell; holding an arrow or the track
+// repeats after 400 ms every 50 ms; the thumb moves the cells while dragged with
+// goThumbTracking, else when it is released.
+//
 // Editing. The in-place editor (CreateEditor) is a child edit box over the current cell. It
 // is loaded with GetEditText(Col, Row) and writes back with SetEditText only when the edit
 // is committed: Enter, a move to another cell, hiding the editor, or the editor losing the

@@ -21,8 +21,8 @@
 // the area right of and below the cells is filled with Color; then the four areas (fixed
 // corner, fixed rows, fixed columns, scrolling cells) one after the other; in each, row by
 // row, the lines of the row (the vertical ones after each cell, then the one below the row:
-// black between fixed cells, silver between the others, Color where the area's option is
-// off), then its cells left to right. A cell is
+// black between fixed cells, silver between the others; where the area's option is off,
+// FixedColor or Color), then its cells left to right. A cell is
 // drawn by filling its rectangle (when DefaultDrawing) with FixedColor, Color or the
 // highlight colour, calling DrawCell(Col, Row, Rect, State), and, for fixed cells with
 // DefaultDrawing and the fixed lines on, a raised edge (white left and top, grey right and

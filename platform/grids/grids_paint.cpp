@@ -112,6 +112,8 @@ void TCustomGrid::PaintCells(TCanvas& C, const Axis& H, const Axis& V, int32_t c
   bool drawV = (fixedArea ? (options_ & goFixedVertLine) : (options_ & goVertLine)) != 0;
   bool drawH = (fixedArea ? (options_ & goFixedHorzLine) : (options_ & goHorzLine)) != 0;
   int32_t areaLeft = cols.front().Pos;
+  // Where an area draws no lines their room shows the area's own background.
+  TColor gapColor = fixedArea ? fixedColor_ : GetColor();
   for (int32_t j = r0, y = y0; j < r1 && y < client.Bottom && y < Clip.Bottom; ++j) {
     int32_t h = V.Size(j);
     if (h < 0) continue;
@@ -123,11 +125,11 @@ void TCustomGrid::PaintCells(TCanvas& C, const Axis& H, const Axis& V, int32_t c
     // Lines of this row first: the vertical ones beside each cell, then the one below.
     C.GetBrush().SetStyle(bsSolid);
     if (H.Line > 0) {
-      C.GetBrush().SetColor(drawV ? lineColorV : GetColor());
+      C.GetBrush().SetColor(drawV ? lineColorV : gapColor);
       for (const Span& s : cols) C.FillRect(Rect(s.Pos + s.Size, y, s.Pos + s.Size + H.Line, rowBottom));
     }
     if (V.Line > 0) {
-      C.GetBrush().SetColor(drawH ? lineColorV : GetColor());
+      C.GetBrush().SetColor(drawH ? lineColorV : gapColor);
       C.FillRect(Rect(areaLeft, y + h, areaRight, rowBottom));
     }
     for (const Span& s : cols) {

@@ -153,3 +153,19 @@ TEST_F(GridTest, ScrollingOneColumnEitherWayMatchesAFullRepaint) {
 }
 
 } // namespace gridtest
+
+namespace gridtest {
+
+// Lines only between fixed cells (as a list view uses it): the data cells keep the line room,
+// which shows the grid colour, so a cell may paint one pixel wider to close the gap.
+TEST_F(GridTest, FixedLinesOnlyKeepTheRoomInTheDataArea) {
+  grid->SetOptions(goFixedVertLine | goFixedHorzLine);
+  EXPECT_EQ(grid->CellRect(1, 1), Rect(65, 25, 129, 49));
+  form->Snapshot();
+  EXPECT_EQ(Px(64, 10), 0x000000u);   // between fixed cells
+  EXPECT_EQ(Px(129, 30), 0xFFFFFFu);  // room of the missing data line
+  EXPECT_EQ(Px(100, 49), 0xFFFFFFu);
+  EXPECT_EQ(Px(64, 60), 0x000000u);   // right of the fixed column, beside data rows
+}
+
+} // namespace gridtest

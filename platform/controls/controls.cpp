@@ -100,6 +100,7 @@ void TControl::SetParent(TWinControl* AParent) {
     Invalidate();
   }
   ParentChanged();
+  if (auto* wc = dynamic_cast<TWinControl*>(this)) wc->UpdateWindowCreation();
 }
 
 TForm* TControl::GetParentForm() const {
@@ -225,7 +226,12 @@ void TControl::SetName(const std::string& NewName) {
 void TControl::SetCursor(TCursor Value) {
   if (cursor_ == Value) return;
   cursor_ = Value;
-  if (TForm* f = GetParentForm(); f && f->GetHoverControl() == this) Screen->ShowCursor(EffectiveCursor());
+  // The mouse may rest on a child that takes its cursor from this control.
+  TForm* f = GetParentForm();
+  TControl* hover = f ? f->GetHoverControl() : nullptr;
+  if (!hover) return;
+  auto* self = dynamic_cast<TWinControl*>(this);
+  if (hover == this || (self && self->ContainsControl(hover))) Screen->ShowCursor(hover->EffectiveCursor());
 }
 
 TCursor TControl::EffectiveCursor() const {
@@ -344,6 +350,21 @@ TCanvas& TControl::ControlCanvas() {
       if (auto* wc = dynamic_cast<TWinControl*>(this); wc && wc != f)
         for (TControl* c : wc->controls_)
           if (c->visible_) c->Invalidate();
+      // So may windowed controls above it (a graphic control draws under all windowed
+      // siblings, a windowed one under those later in z-order), up to the form.
+      TRect mine = VisibleRectInForm();
+      for (const TControl* c = this; c->parent_; c = c->parent_) {
+        bool above = false;
+        bool graphic = dynamic_cast<const TWinControl*>(c) == nullptr;
+        for (TControl* s : c->parent_->controls_) {
+          if (s == c) {
+            above = true;
+            continue;
+          }
+          if (!s->visible_ || !dynamic_cast<TWinControl*>(s) || !(graphic || above)) continue;
+          if (!s->VisibleRectInForm().Intersect(mine).IsEmpty()) s->Invalidate();
+        }
+      }
     }
   }
   return *canvas_;
@@ -737,6 +758,23 @@ void TWinControl::EnabledChanged() {
 // [focus/keys]
 
 bool TWinControl::HandleAllocated() const { return GetParentForm() != nullptr; }
+
+void TWinControl::UpdateWindowCreation() {
+  bool onForm = HandleAllocated();
+  if (!onForm) {
+    wndCreated_ = false;
+  } else if (!wndCreated_) {
+    wndCreated_ = true;
+    TComponentRef<TControl> self(this);
+    CreateWnd();
+    if (!self) return;
+  }
+  // CreateWnd may add or remove children: walk a snapshot through weak references.
+  std::vector<TComponentRef<TWinControl>> kids;
+  for (TWinControl* c : tabList_) kids.emplace_back(c);
+  for (auto& k : kids)
+    if (TWinControl* c = k.Get(); c && c->parent_ == this && c->wndCreated_ != onForm) c->UpdateWindowCreation();
+}
 
 bool TWinControl::WantsKey(uint16_t) const { return false; }
 

@@ -493,6 +493,9 @@ public:
   void SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop);
   /// True once the control is on a form (its window exists).
   bool HandleAllocated() const;
+  /// Runs CreateWnd for this control and its windowed descendants that have just come to lie
+  /// on a form (the platform calls it when parents change and when a form is first shown).
+  void UpdateWindowCreation();
   /// True when the control takes Key (Tab, Enter, Esc) itself while it has the focus, instead
   /// of the form moving the focus or clicking the default or cancel button. Default: false.
   virtual bool WantsKey(uint16_t Key) const;
@@ -533,6 +536,12 @@ protected:
   virtual void DoEnter();
   /// The control lost the focus; fires OnExit.
   virtual void DoExit();
+  /// The window-creation step: runs once when the control first lies on a form (for a form:
+  /// when it is first shown), and again after it was taken off every form and put back. Child
+  /// controls already on the form have had theirs. Override to finish a setup that needs the
+  /// window (HandleAllocated is true here); call the inherited one. Called from a constructor
+  /// that sets a form as parent, it reaches only the classes constructed so far.
+  virtual void CreateWnd() {}
   /// Places the aligned children inside Rect (client pixels).
   virtual void AlignControls(TControl* AControl, TRect& Rect);
   /// The client area left for aligned children (the client rect less any border).
@@ -552,6 +561,7 @@ private:
   std::vector<TControl*> controls_;
   std::vector<TWinControl*> tabList_;
   bool tabStop_ = false;
+  bool wndCreated_ = false;
   int alignDisabled_ = 0;
   bool aligning_ = false;
 };

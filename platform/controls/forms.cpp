@@ -149,6 +149,7 @@ void TForm::PlaceOnShow() {
 }
 
 void TForm::Show() {
+  UpdateWindowCreation();
   DoCreateOnce();
   if (GetVisible()) {
     Screen->SetActiveForm(this);

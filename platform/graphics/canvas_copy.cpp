@@ -135,15 +135,15 @@ void Blit(TCanvas& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, const TB
     bool raw = rop == 0xCC && !transparent && q.Identity();
     if (raw && d.Left == 0 && d.Width() == dstride && d.Left + offX == 0 && srcW == dstride) {
       // Whole rows of equally wide bitmaps: one block.
-      std::memmove(dp + size_t(d.Top) * size_t(dstride), sp + size_t(d.Top + offY) * size_t(srcW),
-                   size_t(d.Height()) * size_t(dstride) * 4);
+      detail::CopyPixels(dp + size_t(d.Top) * size_t(dstride), sp + size_t(d.Top + offY) * size_t(srcW),
+                         size_t(d.Height()) * size_t(dstride));
       return;
     }
     for (int32_t y = d.Top; y < d.Bottom; ++y) {
       const uint32_t* srow = sp + size_t(y + offY) * size_t(srcW) + size_t(d.Left + offX);
       uint32_t* drow = dp + size_t(y) * size_t(dstride) + size_t(d.Left);
       if (raw) {
-        std::memmove(drow, srow, size_t(d.Width()) * 4);
+        detail::CopyPixels(drow, srow, size_t(d.Width()));
         continue;
       }
       for (int32_t x = 0; x < d.Width(); ++x) store(drow + x, srow[x]);

@@ -61,6 +61,36 @@ inline bool CpuHasAvx2() {
 }
 #endif
 
+#if defined(VEK_HAVE_AVX2_FILL)
+// Copies n pixel words between non-overlapping buffers with 32-byte loads and stores.
+__attribute__((target("avx2"))) inline void CopyPixelsAvx2(uint32_t* d, const uint32_t* s, size_t n) {
+  size_t i = 0;
+  for (; i + 32 <= n; i += 32) {
+    __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i + 8));
+    __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i + 16));
+    __m256i e = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i + 24));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), a);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i + 8), b);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i + 16), c);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i + 24), e);
+  }
+  for (; i < n; ++i) d[i] = s[i];
+}
+#endif
+
+/// Copies n pixel words (overlapping buffers are allowed and go through memmove).
+inline void CopyPixels(uint32_t* d, const uint32_t* s, size_t n) {
+#if defined(VEK_HAVE_AVX2_FILL)
+  uintptr_t da = reinterpret_cast<uintptr_t>(d), sa = reinterpret_cast<uintptr_t>(s), bytes = n * 4;
+  if (n >= 256 && (da + bytes <= sa || sa + bytes <= da) && CpuHasAvx2()) {
+    CopyPixelsAvx2(d, s, n);
+    return;
+  }
+#endif
+  std::memmove(d, s, n * 4);
+}
+
 inline void FillPixels(uint32_t* p, size_t n, uint32_t v) {
 #if defined(VEK_HAVE_AVX2_FILL)
   if (n >= 64 && CpuHasAvx2()) {

@@ -13,6 +13,7 @@
 #include "platform/controls/application.h"
 #include "platform/controls/clipbrd.h"
 #include "platform/controls/extctrls.h"
+#include "platform/controls/stdctrls.h"
 #include "platform/hosts/headless.h"
 
 using namespace vek;
@@ -279,4 +280,61 @@ TEST_F(OffscreenTest, CreateWndRunsOnceWhenTheControlFirstLiesOnAForm) {
   c->SetParent(&form);  // moving between parents of the same form keeps the window
   EXPECT_EQ(c->created, 1);
   form.Hide();
+}
+
+TEST_F(OffscreenTest, ModalBoxLoopStartedFromAButtonClickTakesADragOnTheSameForm) {
+  struct BoxArea : TGraphicControl {
+    explicit BoxArea(TComponent* o) : TGraphicControl(o) {}
+    int state = 0;  // 1 waiting, 2 dragging, 3 done, 0 aborted
+    TPoint a{}, b{};
+    void MouseDown(TMouseButton btn, TShiftState s, int32_t x, int32_t y) override {
+      if (state == 1) {
+        state = btn == mbRight ? 0 : 2;
+        a = b = TPoint{x, y};
+      }
+      TGraphicControl::MouseDown(btn, s, x, y);
+    }
+    void MouseMove(TShiftState s, int32_t x, int32_t y) override {
+      if (state == 2) b = TPoint{x, y};
+      TGraphicControl::MouseMove(s, x, y);
+    }
+    void MouseUp(TMouseButton btn, TShiftState s, int32_t x, int32_t y) override {
+      TGraphicControl::MouseUp(btn, s, x, y);
+      if (state == 2) {
+        b = TPoint{x, y};
+        state = 3;
+      }
+    }
+    bool Wait() {
+      state = 1;
+      while (state == 1 || state == 2) Application->ProcessMessages();
+      bool done = state == 3;
+      state = 0;
+      return done;
+    }
+  };
+  TTestForm f(200, 120);
+  auto* area = f.Add<BoxArea>(0, 30, 200, 90);
+  auto* go = f.Add<TButton>(0, 0, 60, 25);
+  bool result = false;
+  go->OnClick = [&](TObject*) {
+    host->Later([&] { host->Drag(20, 50, 120, 100); });
+    result = area->Wait();
+  };
+  host->Click(10, 10);
+  EXPECT_TRUE(result);
+  EXPECT_EQ(area->a, (TPoint{20, 20}));
+  EXPECT_EQ(area->b, (TPoint{120, 70}));
+  EXPECT_EQ(f->GetCaptureControl(), nullptr);
+  // The right button aborts; the form takes ordinary clicks afterwards.
+  go->OnClick = [&](TObject*) {
+    host->Later([&] { host->Click(50, 50, 0, mbRight); });
+    result = area->Wait();
+  };
+  host->Click(10, 10);
+  EXPECT_FALSE(result);
+  int clicks = 0;
+  area->OnClick = [&](TObject*) { ++clicks; };
+  host->Click(100, 80);
+  EXPECT_EQ(clicks, 1);
 }

@@ -7,7 +7,9 @@
 namespace vek {
 
 TSpeedButton::TSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner) {
-  SetControlStyle((GetControlStyle() | csOpaque) & ~csSetCaption);
+  // The button fires Click itself from MouseUp, after Down has changed, so that a handler of a
+  // grouped button reads the new state.
+  SetControlStyle((GetControlStyle() | csOpaque) & ~(csSetCaption | csClickEvents));
   StoreBounds(0, 0, 23, 22);
   SetParentFont(true);
 }
@@ -133,12 +135,7 @@ void TSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, in
   if (!self || !dragging_ || Button != mbLeft) return;
   dragging_ = false;
   bool inside = GetClientRect().Contains(TPoint{X, Y});
-  if (groupIndex_ == 0) {
-    state_ = bsUp;
-    Invalidate();
-    return;  // the platform's click bookkeeping fires Click for a release inside
-  }
-  if (inside) {
+  if (groupIndex_ != 0 && inside) {
     if (!down_)
       SetDown(true);
     else if (allowAllUp_)
@@ -146,6 +143,7 @@ void TSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, in
   }
   state_ = down_ ? bsExclusive : bsUp;
   Invalidate();
+  if (inside) Click();
 }
 
 void TSpeedButton::ClickButton() {

@@ -253,6 +253,26 @@ TEST_F(StdCtrls, SpeedButtonGroupsAllowAllUpAndPlainButtons) {
   EXPECT_EQ(plain->GetState(), bsUp);
 }
 
+TEST_F(StdCtrls, SpeedButtonOnClickSeesTheNewDownState) {
+  // A pair of grouped buttons that switch a mode: the click handler reads Down.
+  TTestForm f;
+  auto* pointer = f.Add<TSpeedButton>(0, 0);
+  auto* zoom = f.Add<TSpeedButton>(30, 0);
+  std::vector<std::string> seen;
+  for (TSpeedButton* b : {pointer, zoom}) {
+    b->SetGroupIndex(1);
+    b->OnClick = [&, b](TObject*) { seen.push_back(std::string(b == zoom ? "zoom " : "pointer ") + (zoom->GetDown() ? "Z" : "P")); };
+  }
+  pointer->SetDown(true);
+  host->Click(40, 10);
+  host->Click(10, 10);
+  host->Click(10, 10);  // already down: clicked again, stays down
+  host->MouseDown(40, 10);
+  host->MouseUp(80, 10);  // released outside: no click, no change
+  EXPECT_EQ(seen, (std::vector<std::string>{"zoom Z", "pointer P", "pointer P"}));
+  EXPECT_TRUE(pointer->GetDown());
+}
+
 TEST_F(StdCtrls, SpeedButtonGlyphPicksItsImageByState) {
   TTestForm f;
   auto* b = f.Add<TSpeedButton>(0, 0, 24, 24);

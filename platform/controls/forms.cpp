@@ -392,13 +392,16 @@ TRect TForm::InvalidBounds() const {
 }
 
 void TForm::PaintInvalid() {
-  if (!GetVisible() || invalid_.empty()) return;
-  std::vector<TRect> todo;
-  todo.swap(invalid_);
+  // A control may invalidate while it paints (an auto-sized field growing): paint that too,
+  // a few rounds at most so that one invalidating itself on every paint cannot hang the loop.
   TComponentRef<TForm> self(this);
-  for (const TRect& r : todo) {
-    if (!self) return;
-    PaintRect(r);
+  for (int round = 0; round < 4 && self && GetVisible() && !invalid_.empty(); ++round) {
+    std::vector<TRect> todo;
+    todo.swap(invalid_);
+    for (const TRect& r : todo) {
+      if (!self) return;
+      PaintRect(r);
+    }
   }
 }
 
@@ -410,6 +413,9 @@ void TForm::PaintAll() {
 void TForm::PaintRect(const TRect& R) {
   TRect r = R.Intersect(GetClientRect());
   if (r.IsEmpty() || surface_.Empty()) return;
+  // What this paint covers is no longer invalid; what the painting itself invalidates is.
+  invalid_.erase(std::remove_if(invalid_.begin(), invalid_.end(), [&](const TRect& q) { return r.Intersect(q) == q; }),
+                 invalid_.end());
   TComponentRef<TForm> self(this);
   PaintTree(surface_, r);
   if (!self) return;
@@ -420,8 +426,6 @@ void TForm::PaintRect(const TRect& R) {
   }
   ++paintCount_;
   lastPainted_ = r;
-  invalid_.erase(std::remove_if(invalid_.begin(), invalid_.end(), [&](const TRect& q) { return r.Intersect(q) == q; }),
-                 invalid_.end());
   if (GetVisible()) Application->GetHost()->FormPainted(this, r);
 }
 

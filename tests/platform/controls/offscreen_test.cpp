@@ -338,3 +338,36 @@ TEST_F(OffscreenTest, ModalBoxLoopStartedFromAButtonClickTakesADragOnTheSameForm
   host->Click(100, 80);
   EXPECT_EQ(clicks, 1);
 }
+
+TEST_F(OffscreenTest, SizeChangedInsidePaintIsPaintedAtTheNextCycle) {
+  // An auto-sizing field sets its height from the font while it paints.
+  struct AutoHeight : TCustomControl {
+    explicit AutoHeight(TComponent* o) : TCustomControl(o) { SetControlStyle(GetControlStyle() | csOpaque); }
+    void Paint() override {
+      if (GetHeight() != 40) SetHeight(40);
+      GetCanvas().GetBrush().SetColor(clGreen);
+      GetCanvas().FillRect(GetClientRect());
+    }
+  };
+  // And one that changes its look while it paints and asks for another paint.
+  struct Settling : TGraphicControl {
+    explicit Settling(TComponent* o) : TGraphicControl(o) {}
+    int paints = 0;
+    void Paint() override {
+      GetCanvas().GetBrush().SetColor(paints++ == 0 ? clRed : clBlue);
+      GetCanvas().FillRect(GetClientRect());
+      if (paints == 1) Invalidate();
+    }
+  };
+  TTestForm f(100, 100);
+  f.Add<AutoHeight>(0, 0, 50, 20);
+  auto* settling = f.Add<Settling>(60, 0, 30, 30);
+  auto shot = f.Snapshot();
+  EXPECT_EQ(shot->GetCanvas().GetPixels(10, 30), ColorToRGB(clGreen));
+  EXPECT_EQ(shot->GetCanvas().GetPixels(70, 10), ColorToRGB(clBlue));
+  EXPECT_FALSE(f->HasInvalidArea());
+  settling->paints = 0;
+  settling->Repaint();  // an invalidation from inside a direct repaint survives it
+  EXPECT_TRUE(f->HasInvalidArea());
+  EXPECT_EQ(Px(f, 70, 10), ColorToRGB(clBlue));
+}

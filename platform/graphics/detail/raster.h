@@ -56,7 +56,8 @@ __attribute__((target("avx2"))) inline void FillPixelsAvx2(uint32_t* p, size_t n
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(end - 8), q);
 }
 inline bool CpuHasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
+  // The explicit init makes the query safe from static initialisers of other files too.
+  static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("avx2") != 0);
   return has;
 }
 #endif

@@ -371,3 +371,28 @@ TEST_F(OffscreenTest, SizeChangedInsidePaintIsPaintedAtTheNextCycle) {
   EXPECT_TRUE(f->HasInvalidArea());
   EXPECT_EQ(Px(f, 70, 10), ColorToRGB(clBlue));
 }
+
+TEST_F(OffscreenTest, StretchedCopyOntoAControlCanvasLandsAtTheControlAndStaysInsideIt) {
+  struct Map : TGraphicControl {
+    explicit Map(TComponent* o) : TGraphicControl(o) {}
+    TBitmap image;
+    void Paint() override {
+      SetStretchBltMode(GetCanvas(), COLORONCOLOR);
+      // Twice the control's size: the lower right quarter falls outside and must be cut off.
+      StretchBlt(GetCanvas(), 0, 0, 2 * GetWidth(), 2 * GetHeight(), image.GetCanvas(), 0, 0, 2, 2, cmSrcCopy);
+    }
+  };
+  TTestForm f(120, 120);
+  auto* map = f.Add<Map>(10, 20, 40, 40);
+  map->image.SetSize(2, 2);
+  map->image.GetCanvas().SetPixels(0, 0, clRed);
+  map->image.GetCanvas().SetPixels(1, 0, clBlue);
+  map->image.GetCanvas().SetPixels(0, 1, clGreen);
+  map->image.GetCanvas().SetPixels(1, 1, clYellow);
+  auto shot = f.Snapshot();
+  TCanvas& s = shot->GetCanvas();
+  EXPECT_EQ(s.GetPixels(10, 20), ColorToRGB(clRed));
+  EXPECT_EQ(s.GetPixels(49, 59), ColorToRGB(clRed));  // one image pixel covers the whole control
+  EXPECT_EQ(s.GetPixels(50, 20), ColorToRGB(clBtnFace));
+  EXPECT_EQ(s.GetPixels(10, 60), ColorToRGB(clBtnFace));
+}

@@ -318,3 +318,22 @@ TEST(Rectangles, RoundRectAndFocusRect) {
   c.DrawFocusRect(Rect(1, 1, 18, 18));
   EXPECT_EQ(vek::test::Pixels(b), before);
 }
+
+TEST(Brushes, HatchesLeaveTheGapsAlone) {
+  TBitmap b;
+  Blank(b, 16, 16);
+  TCanvas& c = b.GetCanvas();
+  c.GetBrush().SetColor(clBlue);
+  c.GetBrush().SetStyle(bsHorizontal);
+  c.FillRect(Rect(0, 0, 16, 16));
+  EXPECT_EQ(CountIf(b, [](TColor x) { return x == clBlue; }), 2 * 16);  // rows 0 and 8
+  EXPECT_EQ(Px(b, 3, 8), clBlue);
+  EXPECT_EQ(Px(b, 3, 4), clWhite);
+  Blank(b, 16, 16);
+  c.GetBrush().SetColor(clBlue);
+  c.GetBrush().SetStyle(bsDiagCross);
+  c.FillRect(Rect(0, 0, 16, 16));
+  EXPECT_EQ(Px(b, 5, 5), clBlue);   // on the forward diagonal
+  EXPECT_EQ(Px(b, 5, 3), clBlue);   // x + y = 8: on the backward diagonal
+  EXPECT_EQ(Px(b, 5, 4), clWhite);
+}

@@ -91,11 +91,29 @@ uint32_t TApplication::SetTimer(HWND Wnd, uint32_t IDEvent, uint32_t Elapse) {
   if (!GetHost()->TimersAvailable()) return 0;
   if (IDEvent == 0) IDEvent = 1;
   uint32_t interval = std::max<uint32_t>(Elapse, 1);
+  // A restarted timer counts afresh: a tick of the old period still waiting must not arrive
+  // early (and would let a second one queue beside it).
+  DropTimerMessage(Wnd, IDEvent);
   timers_[{Wnd, IDEvent}] = Timer{interval, GetHost()->NowMs() + interval, false};
   return IDEvent;
 }
 
-bool TApplication::KillTimer(HWND Wnd, uint32_t IDEvent) { return timers_.erase({Wnd, IDEvent}) != 0; }
+bool TApplication::KillTimer(HWND Wnd, uint32_t IDEvent) {
+  DropTimerMessage(Wnd, IDEvent);
+  return timers_.erase({Wnd, IDEvent}) != 0;
+}
+
+void TApplication::DropTimerMessage(HWND Wnd, uint32_t IDEvent) {
+  auto t = timers_.find({Wnd, IDEvent});
+  if (t == timers_.end() || !t->second.Pending) return;
+  queue_.erase(std::remove_if(queue_.begin(), queue_.end(),
+                              [&](const Posted& p) {
+                                return p.Wnd == Wnd && p.Message.Msg == WM_TIMER &&
+                                       p.Message.WParam == static_cast<intptr_t>(IDEvent);
+                              }),
+               queue_.end());
+  t->second.Pending = false;
+}
 
 bool TApplication::TimerActive(HWND Wnd, uint32_t IDEvent) const { return timers_.count({Wnd, IDEvent}) != 0; }
 

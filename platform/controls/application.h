@@ -171,6 +171,7 @@ private:
     bool Pending;
   };
   bool DeliverOne();
+  void DropTimerMessage(HWND Wnd, uint32_t IDEvent);
   void CheckHint();
   void ShowHintNow();
 

@@ -396,3 +396,45 @@ TEST_F(OffscreenTest, StretchedCopyOntoAControlCanvasLandsAtTheControlAndStaysIn
   EXPECT_EQ(s.GetPixels(50, 20), ColorToRGB(clBtnFace));
   EXPECT_EQ(s.GetPixels(10, 60), ColorToRGB(clBtnFace));
 }
+
+TEST_F(OffscreenTest, RestartingATimerDropsTheTickOfTheOldPeriodAndAControlMayFreeItselfOnATick) {
+  // A scrolling label restarts its timer when the interval changes.
+  struct Scroller : TGraphicControl {
+    explicit Scroller(TComponent* o) : TGraphicControl(o) {}
+    int ticks = 0;
+    bool freeOnTick = false;
+    void WndProc(TMessage& m) override {
+      if (m.Msg == WM_TIMER) {
+        ++ticks;
+        if (freeOnTick) {
+          Free();
+          return;
+        }
+      }
+      TGraphicControl::WndProc(m);
+    }
+  };
+  TTestForm f(100, 100);
+  auto* s = f.Add<Scroller>(0, 0, 50, 20);
+  ASSERT_EQ(SetTimer(s->GetHandle(), 1, 100), 1u);
+  Application->FireDueTimers(100);  // due, its message waits in the queue
+  KillTimer(s->GetHandle(), 1);
+  ASSERT_EQ(SetTimer(s->GetHandle(), 1, 500), 1u);
+  Application->ProcessMessages();
+  EXPECT_EQ(s->ticks, 0);
+  host->AdvanceClock(499);
+  EXPECT_EQ(s->ticks, 0);
+  host->AdvanceClock(1);
+  EXPECT_EQ(s->ticks, 1);
+  Application->FireDueTimers(1000);
+  SetTimer(s->GetHandle(), 1, 200);  // restarted without KillTimer
+  Application->ProcessMessages();
+  EXPECT_EQ(s->ticks, 1);
+
+  TComponentRef<Scroller> ref(s);
+  s->freeOnTick = true;
+  host->AdvanceClock(200);
+  EXPECT_FALSE(ref);
+  host->AdvanceClock(1000);
+  EXPECT_EQ(f->GetControlCount(), 0);
+}

@@ -191,7 +191,10 @@ void TCustomEdit::Change() {
 }
 
 void TCustomEdit::TextChanged() {
-  caret_ = anchor_ = 0;
+  // An edit of the user leaves the caret behind what it put in, already while Change runs;
+  // text set from outside puts it at 0.
+  caret_ = anchor_ = std::min<int32_t>(std::max(editCaret_, 0), static_cast<int32_t>(GetText().size()));
+  editCaret_ = -1;
   scrollX_ = 0;
   topLine_ = 0;
   Invalidate();
@@ -256,8 +259,15 @@ void TCustomEdit::SetSelText(const std::string& Value) {
   int32_t s = GetSelStart();
   t.replace(static_cast<size_t>(s), static_cast<size_t>(GetSelLength()), Value);
   int32_t pos = s + static_cast<int32_t>(Value.size());
-  TControl::SetText(t);  // fires OnChange through TextChanged
-  caret_ = anchor_ = std::min<int32_t>(pos, static_cast<int32_t>(GetText().size()));
+  if (t == GetText()) {
+    caret_ = anchor_ = pos;
+  } else {
+    // Change (fired through TextChanged) sees the caret at pos and may move it or set
+    // another text; what it leaves stands.
+    editCaret_ = pos;
+    TControl::SetText(t);
+    editCaret_ = -1;
+  }
   Invalidate();
 }
 

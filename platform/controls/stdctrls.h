@@ -182,6 +182,7 @@ private:
   bool hideSelection_ = true;
   int32_t caret_ = 0;
   int32_t anchor_ = 0;
+  int32_t editCaret_ = -1;  // caret after a user edit, for TextChanged; -1 outside one
   bool caretOn_ = false;
   bool selecting_ = false;
 };

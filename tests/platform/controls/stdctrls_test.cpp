@@ -95,6 +95,45 @@ TEST_F(StdCtrls, EditOnChangeFiresForUserAndCodeChanges) {
   EXPECT_NE(e->CaretVisible(), before);
 }
 
+TEST_F(StdCtrls, EditChangeOverrideSeesTheCaretAndMayRestoreTheText) {
+  // A field that accepts digits only: its Change check restores the last valid text and puts
+  // the caret one left of where the typing left it.
+  struct DigitsOnly : TCustomEdit {
+    using TCustomEdit::TCustomEdit;
+    std::string valid;
+    std::vector<int32_t> caretsSeen;
+    bool restoring = false;
+    void Change() override {
+      if (restoring) return;
+      caretsSeen.push_back(GetSelStart());
+      if (GetText().find_first_not_of("0123456789") == std::string::npos) {
+        valid = GetText();
+        TCustomEdit::Change();
+        return;
+      }
+      int32_t caret = GetSelStart();
+      restoring = true;
+      SetText(valid);
+      restoring = false;
+      SetSelStart(std::max(caret - 1, 0));
+    }
+  };
+  TTestForm f;
+  auto* e = f.Add<DigitsOnly>(10, 10, 100, 21);
+  int changes = 0;
+  e->OnChange = [&](TObject*) { ++changes; };
+  e->SetFocus();
+  host->Type("123");
+  host->Key(VK_LEFT);
+  host->Type("x");
+  EXPECT_EQ(e->GetText(), "123");
+  EXPECT_EQ(e->caretsSeen, (std::vector<int32_t>{1, 2, 3, 3}));
+  EXPECT_EQ(e->GetSelStart(), 2);
+  EXPECT_EQ(changes, 3);
+  host->Type("9");  // typing goes on where the check put the caret
+  EXPECT_EQ(e->GetText(), "1293");
+}
+
 TEST_F(StdCtrls, EditClickPutsTheCaretBetweenCharacters) {
   TTestForm f;
   auto* e = f.Add<TEdit>(10, 10, 150);

@@ -438,3 +438,18 @@ TEST_F(OffscreenTest, RestartingATimerDropsTheTickOfTheOldPeriodAndAControlMayFr
   host->AdvanceClock(1000);
   EXPECT_EQ(f->GetControlCount(), 0);
 }
+
+TEST_F(OffscreenTest, DirectPaintUnderAShownHintKeepsTheHint) {
+  TTestForm f(240, 160);
+  auto* lamp = f.Add<GraphicLamp>(0, 0, 240, 160);
+  lamp->SetHint("A lamp");
+  lamp->SetShowHint(true);
+  host->MouseMove(20, 20);
+  host->AdvanceClock(600);
+  ASSERT_EQ(Application->GetHintText(), "A lamp");
+  TRect hint = Application->GetHintRect();
+  TPoint inside{hint.Left + 2, (hint.Top + hint.Bottom) / 2};
+  ASSERT_EQ(Px(f, inside.X, inside.Y), ColorToRGB(clInfoBk));
+  lamp->PaintNow();
+  EXPECT_EQ(Px(f, inside.X, inside.Y), ColorToRGB(clInfoBk));
+}

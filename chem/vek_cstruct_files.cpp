@@ -713,7 +713,8 @@ void WriteCTab(const TCTab& t, LineSink& out) {
 
 void WriteMolHeader(const TCTab& t, LineSink& out, ShortString<255>& header,
                     const std::string& progName, int32_t regNo, const std::string& comment) {
-  const std::string name = OneLine(header.Empty() ? t.GetStrucName() : header.Str());
+  // Line 1 of a molfile holds 80 characters.
+  const std::string name = OneLine(header.Empty() ? t.GetStrucName() : header.Str()).substr(0, 80);
   header = name;
   out.Line(header.Str());
   int32_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, msec = 0;

@@ -10,7 +10,9 @@
 // that meets it in z-order (graphic controls of a parent below its windowed children), so a
 // control that leaves pixels untouched shows what lies behind it. Repaint() runs that cycle
 // for the control's area at once; Update() paints what is invalid now. A control may also call
-// its own Paint() at any time: its canvas then draws straight onto the form.
+// its own Paint() at any time: its canvas then draws straight onto the form, and whatever it
+// drew over (its children, windowed controls above it, the hint box) paints again at the next
+// cycle. Invalidations made while a cycle paints are painted in the same cycle.
 //
 // Coordinates: Left/Top are relative to the parent's client area; mouse handlers get client
 // coordinates of the control; ClientToScreen/ScreenToClient go through the form's position.

@@ -582,6 +582,13 @@ void TGraphicControl::PaintControl(TCanvas&) { Paint(); }
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
 
 TWinControl::~TWinControl() {
+  // Leave the parent while this is still a TWinControl: from ~TControl the form would treat
+  // a half-destroyed object as windowed, and the focus must go without running its handlers.
+  if (parent_) {
+    if (TForm* f = GetParentForm()) f->ControlDestroying(this);
+    Invalidate();
+    parent_->RemoveControl(this);
+  }
   // Children go with their parent, whoever owns them.
   while (!controls_.empty()) {
     TControl* c = controls_.back();

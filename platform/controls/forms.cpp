@@ -283,6 +283,11 @@ void TForm::SetActiveControl(TWinControl* Control) {
   if (TWinControl* c = newRef.Get(); c && activeControl_.Get() == c) c->DispatchEnter();
 }
 
+void TForm::ControlDestroying(TWinControl* Control) {
+  TWinControl* active = activeControl_.Get();
+  if (active && Control && Control->ContainsControl(active)) activeControl_ = TComponentRef<TWinControl>(nullptr);
+}
+
 void TForm::FocusFirstControl() {
   if (TWinControl* c = FindNextControl(nullptr, true, true)) SetActiveControl(c);
 }

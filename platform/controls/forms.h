@@ -120,6 +120,9 @@ public:
   TWinControl* GetActiveControl() const { return activeControl_.Get(); }
   /// Moves the focus to Control (nullptr: the form itself). Fires OnExit/OnEnter.
   void SetActiveControl(TWinControl* Control);
+  /// Called by a windowed control that is being destroyed: focus resting on it or inside it is
+  /// dropped without OnExit, since no handler may run on a half-destroyed control.
+  void ControlDestroying(TWinControl* Control);
   /// Focuses the first control in tab order.
   void FocusFirstControl();
 

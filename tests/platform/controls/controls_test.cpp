@@ -232,6 +232,25 @@ TEST_F(ControlsTest, FocusMovesWithEnterAndExitEventsAndSkipsDisabledControls) {
   EXPECT_EQ(b->GetTabOrder(), 0);
 }
 
+TEST_F(ControlsTest, DeletingTheFocusedControlDropsTheFocusWithoutExitEvents) {
+  // The dying control's handlers must not run on a half-destroyed object.
+  TTestForm f(200, 100);
+  auto* panel = f.Add<TPanel>(0, 0, 200, 50);
+  auto* inner = f.Add<TEdit>(5, 5, 0, 0, panel);
+  auto* e = f.Add<TEdit>(0, 60);
+  int exits = 0;
+  e->OnExit = [&](TObject*) { ++exits; };
+  inner->OnExit = [&](TObject*) { ++exits; };
+  e->SetFocus();
+  delete e;
+  EXPECT_EQ(f->GetActiveControl(), nullptr);
+  inner->SetFocus();
+  delete panel;  // the focus rests inside the control that goes
+  EXPECT_EQ(f->GetActiveControl(), nullptr);
+  EXPECT_EQ(exits, 0);
+  host->Type("x");  // keys go nowhere, and nothing dangles
+}
+
 TEST_F(ControlsTest, KeyPreviewLetsTheFormSeeAndEatKeysFirst) {
   TTestForm f(200, 100);
   auto* e = f.Add<TEdit>(0, 0);

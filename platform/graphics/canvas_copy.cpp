@@ -162,11 +162,15 @@ void Blit(TCanvas& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, const TB
     rowMap[size_t(y - d.Top)] = sy + int32_t((2 * i + 1) * int64_t(sh) / (2 * int64_t(dh)));
   }
 
+  // Only the destination columns that map into the source (the maps are monotonic): where the
+  // source rectangle reaches beyond its bitmap, the destination keeps what it holds. The
+  // averaging path below draws exactly the same pixels.
+  int32_t c0 = 0, c1 = d.Width();
+  while (c0 < c1 && (colMap[size_t(c0)] < 0 || colMap[size_t(c0)] >= srcW)) ++c0;
+  while (c1 > c0 && (colMap[size_t(c1 - 1)] < 0 || colMap[size_t(c1 - 1)] >= srcW)) --c1;
+  if (c0 >= c1) return;
+
   if (stretch == smNearest || !scaled) {
-    // Only the destination columns that map into the source; the maps are monotonic.
-    int32_t c0 = 0, c1 = d.Width();
-    while (c0 < c1 && (colMap[size_t(c0)] < 0 || colMap[size_t(c0)] >= srcW)) ++c0;
-    while (c1 > c0 && (colMap[size_t(c1 - 1)] < 0 || colMap[size_t(c1 - 1)] >= srcW)) --c1;
     bool raw = rop == 0xCC && !transparent && q.Identity();
     const int32_t* cm = colMap.data();
     for (int32_t y = d.Top; y < d.Bottom; ++y) {
@@ -234,7 +238,8 @@ void Blit(TCanvas& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, const TB
     uint32_t* drow = dp + size_t(y) * size_t(dstride);
     int32_t f = ty.first[size_t(ti)];
     int32_t syy = rowMap[size_t(oy)];
-    for (int32_t ox = 0; ox < outW; ++ox) {
+    if (syy < 0 || syy >= srcH) continue;
+    for (int32_t ox = c0; ox < c1; ++ox) {
       int32_t ci = mirrorX ? (outW - 1 - ox) : ox;
       uint64_t acc0 = 0, acc1 = 0, acc2 = 0;
       for (int32_t k = 0; k < ty.count[size_t(ti)]; ++k) {
@@ -250,12 +255,8 @@ void Blit(TCanvas& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, const TB
       uint32_t r = uint32_t(std::min<uint64_t>(255, (acc2 + (1u << 21)) >> 22));
       uint32_t v = (r << 16) | (g << 8) | b;
       int32_t x = d.Left + ox;
-      if (transparent) {
-        int32_t sxx = colMap[size_t(ox)];
-        if (syy >= 0 && syy < srcH && sxx >= 0 && sxx < srcW &&
-            (sp[size_t(syy) * size_t(srcW) + size_t(sxx)] & 0xFFFFFF) == transparentPixel)
-          continue;
-      }
+      if (transparent && (sp[size_t(syy) * size_t(srcW) + size_t(colMap[size_t(ox)])] & 0xFFFFFF) == transparentPixel)
+        continue;
       drow[x] = combine(v, drow[x]);
     }
   }

@@ -1,0 +1,34 @@
+// Stretched copies whose source rectangle reaches beyond the source bitmap, as a map view
+// does when it is panned or zoomed out past the edge of its image.
+#include <gtest/gtest.h>
+
+#include "graphics_test_util.h"
+
+using namespace vek;
+using vek::test::Blank;
+using vek::test::BoundsOf;
+using vek::test::Px;
+
+TEST(StretchBeyondSource, BackgroundStaysWhereTheSourceEnds) {
+  TBitmap map;
+  Blank(map, 10, 10, pf24bit, clRed);
+  struct Case {
+    TRect src;       // map pixels, partly outside the map
+    TRect expected;  // destination pixels that show the map
+  } cases[] = {
+      {Rect(5, 5, 13, 9), Rect(0, 0, 10, 8)},    // beyond the right edge, magnification 2
+      {Rect(-3, 7, 5, 11), Rect(6, 0, 16, 6)},   // beyond the left and bottom edges
+      {Rect(-4, -4, 14, 14), Rect(4, 2, 12, 6)}, // zoomed out past every edge
+  };
+  for (TStretchMode mode : {smNearest, smHalftone})
+    for (const Case& k : cases) {
+      TBitmap work;
+      Blank(work, 16, 8, pf15bit, clSilver);
+      work.GetCanvas().SetStretchMode(mode);
+      work.GetCanvas().CopyRect(Rect(0, 0, 16, 8), map.GetCanvas(), k.src);
+      TColor background = work.QuantizeColor(clSilver);
+      EXPECT_EQ(BoundsOf(work, [&](TColor c) { return c != background; }), k.expected)
+          << "mode " << int(mode) << " source " << k.src.Left << "," << k.src.Top;
+      EXPECT_EQ(BoundsOf(work, [](TColor c) { return c == clRed; }), k.expected) << "mode " << int(mode);
+    }
+}

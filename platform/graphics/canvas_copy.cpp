@@ -268,7 +268,9 @@ void TCanvas::Draw(int32_t x, int32_t y, const TBitmap& src) {
   if (src.Empty()) return;
   TPoint o = origin_;
   bool tr = src.GetTransparent();
-  uint32_t tp = tr ? detail::ColorToPixel(src.GetTransparentColor()) : 0;
+  // Compared with what the source stores: a fixed colour the format cannot hold exactly
+  // matches the pixels it was quantised to.
+  uint32_t tp = tr ? detail::ColorToPixel(src.QuantizeColor(src.GetTransparentColor())) : 0;
   Blit(*this, x + o.X, y + o.Y, src.GetWidth(), src.GetHeight(), src, 0, 0, src.GetWidth(), src.GetHeight(),
        copyMode_, stretchMode_, tr, tp);
 }
@@ -277,7 +279,9 @@ void TCanvas::StretchDraw(const TRect& r, const TBitmap& src) {
   if (src.Empty()) return;
   TPoint o = origin_;
   bool tr = src.GetTransparent();
-  uint32_t tp = tr ? detail::ColorToPixel(src.GetTransparentColor()) : 0;
+  // Compared with what the source stores: a fixed colour the format cannot hold exactly
+  // matches the pixels it was quantised to.
+  uint32_t tp = tr ? detail::ColorToPixel(src.QuantizeColor(src.GetTransparentColor())) : 0;
   Blit(*this, r.Left + o.X, r.Top + o.Y, r.Width(), r.Height(), src, 0, 0, src.GetWidth(), src.GetHeight(),
        copyMode_, stretchMode_, tr, tp);
 }

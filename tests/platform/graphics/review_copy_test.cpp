@@ -32,3 +32,25 @@ TEST(StretchBeyondSource, BackgroundStaysWhereTheSourceEnds) {
       EXPECT_EQ(BoundsOf(work, [](TColor c) { return c == clRed; }), k.expected) << "mode " << int(mode);
     }
 }
+
+TEST(DrawTransparent, FixedColourMatchesThePixelsItWasQuantisedTo) {
+  // The picture colour of transparent glyph resources, which 15-bit and 4-bit bitmaps cannot
+  // hold exactly.
+  const TColor key = 0x00EBBEEB;
+  for (TPixelFormat f : {pf4bit, pf15bit, pf16bit, pf24bit}) {
+    TBitmap sprite;
+    Blank(sprite, 4, 4, f, key);
+    sprite.GetCanvas().GetBrush().SetColor(clNavy);
+    sprite.GetCanvas().FillRect(Rect(1, 1, 3, 3));
+    sprite.SetTransparentColor(key);
+    sprite.SetTransparent(true);
+    TBitmap dst;
+    Blank(dst, 6, 6, pf24bit, clLime);
+    dst.GetCanvas().Draw(1, 1, sprite);
+    EXPECT_EQ(BoundsOf(dst, [](TColor c) { return c != clLime; }), Rect(2, 2, 4, 4)) << int(f);
+    Blank(dst, 6, 6, pf24bit, clLime);
+    dst.GetCanvas().StretchDraw(Rect(0, 0, 6, 6), sprite);
+    EXPECT_EQ(Px(dst, 0, 0), clLime) << int(f);
+    EXPECT_EQ(Px(dst, 5, 5), clLime) << int(f);
+  }
+}

@@ -49,6 +49,10 @@
 // is loaded with GetEditText(Col, Row) and writes back with SetEditText only when the edit
 // is committed: Enter, a move to another cell, hiding the editor, or the editor losing the
 // focus. Esc puts the original text back without writing. Picking from a pick list commits.
+// KeyPress (also reached by the keys typed in the editor): an Enter the grid used to open or
+// close the editor (or to commit with goAlwaysShowEditor) comes back as #0, so an override
+// that calls the inherited step first can take "#0 or Enter" for a finished Enter; every
+// other key comes back unchanged, a character that opened the editor included.
 //
 // Bad input never crashes: counts below 0 become 0, fixed counts are cut to the counts,
 // indices out of range are ignored by setters and give 0 or an empty rectangle from getters.

@@ -161,13 +161,13 @@ void TCustomGrid::KeyPress(char& Key) {
     return;
   }
   if (ch < 32 || ch == 127 || editorShown_) return;
-  // Typing on a cell starts editing it with that character.
+  // Typing on a cell starts editing it with that character. Key stays as it is: derived
+  // grids read #0 after this step as "the grid used Enter" (and advance a row on it).
   if (!CanEditShow() || !CanEditModify() || !CanEditAcceptKey(Key)) return;
   ShowEditor();
   if (!self || !editorShown_ || !editor_) return;
   editor_->SelectAll();
   editor_->SetSelText(std::string(1, Key));
-  Key = 0;
 }
 
 bool TCustomGrid::WantsKey(uint16_t Key) const {

@@ -1,0 +1,160 @@
+// The grid as the list and table views built on it use it: hooks overridden the way they
+// override them, events fired by the derived class, and the pixel layout their drawing
+// assumes.
+#include "grid_fixture.h"
+
+namespace gridtest {
+
+namespace {
+
+// KeyPress as the views extend it: after the grid's step, #0 or Enter advances one row.
+class TAdvanceGrid : public TTextGrid {
+public:
+  using TTextGrid::TTextGrid;
+  std::vector<int> Seen;  // Key after the grid's step
+
+protected:
+  void KeyPress(char& Key) override {
+    TTextGrid::KeyPress(Key);
+    Seen.push_back(static_cast<unsigned char>(Key));
+    if (Key == 0 || Key == 13) {
+      uint16_t k = VK_DOWN;
+      KeyDown(k, 0);
+    }
+  }
+};
+
+// A list-like draw grid: it fires the edit-text events itself with its own row numbering
+// (data row = grid row - FixedRows + 1) and switches editing on per column in SelectCell.
+class TListGrid : public TDrawGrid {
+public:
+  using TDrawGrid::TDrawGrid;
+  int EditableCol = 1;
+  std::map<std::pair<int, int>, std::string> Texts;
+
+protected:
+  bool SelectCell(int32_t ACol, int32_t ARow) override {
+    TGridOptions o = GetOptions();
+    SetOptions(ACol == EditableCol ? (o | goEditing) : (o & ~goEditing));
+    return TDrawGrid::SelectCell(ACol, ARow);
+  }
+  std::string GetEditText(int32_t ACol, int32_t ARow) override {
+    std::string v = Texts[{ACol, ARow}];
+    if (OnGetEditText) OnGetEditText(this, ACol, ARow - GetFixedRows() + 1, v);
+    return v;
+  }
+  void SetEditText(int32_t ACol, int32_t ARow, const std::string& Value) override {
+    Texts[{ACol, ARow}] = Value;
+    TCustomGrid::SetEditText(ACol, ARow, Value);  // the grid's step, not TDrawGrid's event
+    if (OnSetEditText) OnSetEditText(this, ACol, ARow - GetFixedRows() + 1, Value);
+  }
+};
+
+template <class G>
+class DerivedTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    host = &Headless();
+    form = std::make_unique<TTestForm>(400, 300);
+    grid = form->Add<G>(10, 10, 330, 130);
+    grid->SetFocus();
+  }
+  void TearDown() override { form.reset(); }
+  void ClickCell(int c, int r) {
+    TRect cr = grid->CellRect(c, r);
+    host->AdvanceClock(1000);  // never a double click
+    host->Click(10 + cr.Left + 5, 10 + cr.Top + 5);
+  }
+  THeadlessHost* host = nullptr;
+  std::unique_ptr<TTestForm> form;
+  G* grid = nullptr;
+};
+
+using AdvanceTest = DerivedTest<TAdvanceGrid>;
+using ListTest = DerivedTest<TListGrid>;
+
+}  // namespace
+
+// Derived views read #0 after the grid's KeyPress as "the grid used Enter" and advance a
+// row; a character that opened the editor must not look like that.
+TEST_F(AdvanceTest, OnlyAnEnterTheGridUsedComesBackAsZero) {
+  grid->SetOptions(grid->GetOptions() | goEditing);
+  host->Type("x");
+  ASSERT_TRUE(grid->GetEditorMode());
+  EXPECT_EQ(grid->GetInplaceEditor()->GetText(), "x");
+  EXPECT_EQ(grid->GetRow(), 1);
+  host->Type("y");  // typed in the editor: the grid's KeyPress sees it unchanged
+  EXPECT_EQ(grid->Seen, (std::vector<int>{'x', 'y'}));
+  host->Key(VK_RETURN);  // commits, the view advances
+  EXPECT_EQ(grid->Commits, (std::vector<std::string>{"1,1=xy"}));
+  EXPECT_EQ(grid->GetRow(), 2);
+  EXPECT_EQ(grid->Seen.back(), 0);
+  host->Key(VK_ESCAPE);  // Esc reaches the view as Esc (the table view hides its editor on it)
+  EXPECT_EQ(grid->Seen.back(), 27);
+  EXPECT_EQ(grid->GetRow(), 2);
+
+  // With the editor always shown Enter commits and the editor follows the advance.
+  grid->Seen.clear();
+  grid->SetOptions(grid->GetOptions() | goAlwaysShowEditor);
+  ASSERT_TRUE(grid->GetEditorMode());
+  host->Type("z");
+  host->Key(VK_RETURN);
+  EXPECT_EQ(grid->Commits.back(), "1,2=z");
+  EXPECT_EQ(grid->GetRow(), 3);
+  EXPECT_TRUE(grid->GetEditorMode());
+  EXPECT_EQ(grid->GetInplaceEditor()->GetBoundsRect(), grid->CellRect(1, 3));
+  EXPECT_EQ(grid->Seen, (std::vector<int>{'z', 0}));
+}
+
+// The list pattern: SelectCell switches editing per column; edit events fire once each, with
+// the derived class's row numbering; a move off the edited cell writes to that cell.
+TEST_F(ListTest, EditingSwitchedInSelectCellAndEventsFiredOnce) {
+  std::vector<std::string> got, set;
+  grid->OnGetEditText = [&](TObject*, int32_t c, int32_t r, std::string&) {
+    got.push_back(std::to_string(c) + "," + std::to_string(r));
+  };
+  grid->OnSetEditText = [&](TObject*, int32_t c, int32_t r, const std::string& v) {
+    set.push_back(std::to_string(c) + "," + std::to_string(r) + "=" + v);
+  };
+  ClickCell(2, 2);  // not editable
+  ClickCell(2, 2);
+  EXPECT_FALSE(grid->GetEditorMode());
+  ClickCell(1, 3);  // editable: the second click edits
+  EXPECT_FALSE(grid->GetEditorMode());
+  ClickCell(1, 3);
+  ASSERT_TRUE(grid->GetEditorMode());
+  EXPECT_EQ(got, (std::vector<std::string>{"1,3"}));
+  host->Type("new");
+  host->Key(VK_RIGHT);  // the caret stands at the end: Right leaves the cell
+  EXPECT_EQ(grid->GetCol(), 2);
+  EXPECT_FALSE(grid->GetEditorMode());  // column 2 switched editing off
+  EXPECT_EQ(set, (std::vector<std::string>{"1,3=new"}));
+  EXPECT_EQ((grid->Texts[{1, 3}]), "new");
+  EXPECT_EQ((grid->Texts[{2, 3}]), "");
+  EXPECT_FALSE(grid->GetOptions() & goEditing);
+}
+
+// A view whose setters repaint at once calls Paint before it has a parent, and on a hidden
+// form; neither may fail.
+TEST(GridReview, DirectPaintWithoutAFormIsHarmless) {
+  struct TPaintGrid : TDrawGrid {
+    using TDrawGrid::TDrawGrid;
+    int Drawn = 0;
+    void PaintNow() { Paint(); }
+    void DrawCell(int32_t, int32_t, TRect, TGridDrawState) override { ++Drawn; }
+  };
+  Headless();
+  TPaintGrid loose(nullptr);
+  loose.SetRowCount(50);
+  loose.PaintNow();
+  loose.SetTopRow(10);
+  loose.PaintNow();
+  EXPECT_EQ(loose.GetTopRow(), 10);
+  TForm hiddenForm(nullptr);
+  auto* g = new TPaintGrid(&hiddenForm);
+  g->SetParent(&hiddenForm);
+  g->PaintNow();
+  EXPECT_EQ(g->GetRowCount(), 5);
+}
+
+} // namespace gridtest

@@ -483,6 +483,14 @@ private:
 };
 
 /// A grid whose cells the application draws in OnDrawCell; it fires the grid's events.
+///
+/// A class derived from TDrawGrid that fires OnGetEditText / OnSetEditText itself (with its
+/// own row numbering, say) runs TCustomGrid::GetEditText / TCustomGrid::SetEditText as the
+/// grid's step, not the TDrawGrid versions: those fire the same event, which would then
+/// reach the handler twice, once with the wrong coordinates. The TCustomGrid steps do
+/// nothing and stay the place for later grid-wide work. DrawCell and SelectCell have no such
+/// trap: a derived class that wants OnDrawCell / OnSelectCell calls the TDrawGrid step and
+/// fires nothing itself.
 class TDrawGrid : public TCustomGrid {
 public:
   using TCustomGrid::TCustomGrid;

@@ -696,4 +696,51 @@ void TCanvas::SetPixels(int32_t x, int32_t y, TColor c) {
   Painter(*target_, clip, c, 4).Pixel(x + origin_.X, y + origin_.Y);
 }
 
+void TCanvas::FloodFill(int32_t x, int32_t y, TColor c, TFillStyle style) {
+  ShapeTools t = Tools(*this);
+  if (!t.bmp || !t.brush) return;
+  const TRect clip = t.clip;
+  const int32_t sx = x + origin_.X, sy = y + origin_.Y;
+  if (!clip.Contains(TPoint{sx, sy})) return;
+  const uint32_t key = detail::ColorToPixel(target_->QuantizeColor(c));
+  const uint32_t* px = detail::BitmapAccess::Data(*target_);
+  const size_t stride = size_t(target_->GetWidth());
+  const int32_t cw = clip.Width();
+  auto member = [&](int32_t px0, int32_t py0) {
+    bool same = (px[size_t(py0) * stride + size_t(px0)] & 0xFFFFFF) == key;
+    return style == fsSurface ? same : !same;
+  };
+  if (!member(sx, sy)) return;
+  // Scan-line fill: the area is collected first and painted afterwards, so a brush of the
+  // area's own colour (or a hatch) cannot feed back into the search.
+  std::vector<uint8_t> seen(size_t(cw) * size_t(clip.Height()), 0);
+  auto visited = [&](int32_t px0, int32_t py0) -> uint8_t& {
+    return seen[size_t(py0 - clip.Top) * size_t(cw) + size_t(px0 - clip.Left)];
+  };
+  struct Span { int32_t y, l, r; };
+  std::vector<Span> spans;
+  std::vector<TPoint> seeds{TPoint{sx, sy}};
+  while (!seeds.empty()) {
+    TPoint p = seeds.back();
+    seeds.pop_back();
+    if (visited(p.X, p.Y) || !member(p.X, p.Y)) continue;
+    int32_t l = p.X, r = p.X;
+    while (l > clip.Left && !visited(l - 1, p.Y) && member(l - 1, p.Y)) --l;
+    while (r + 1 < clip.Right && !visited(r + 1, p.Y) && member(r + 1, p.Y)) ++r;
+    for (int32_t i = l; i <= r; ++i) visited(i, p.Y) = 1;
+    spans.push_back({p.Y, l, r + 1});
+    for (int32_t ny : {p.Y - 1, p.Y + 1}) {
+      if (ny < clip.Top || ny >= clip.Bottom) continue;
+      bool run = false;
+      for (int32_t i = l; i <= r; ++i) {
+        bool open = !visited(i, ny) && member(i, ny);
+        if (open && !run) seeds.push_back(TPoint{i, ny});
+        run = open;
+      }
+    }
+  }
+  Painter b = BrushPainter(*this, t);
+  for (const Span& s : spans) b.Span(s.y, s.l, s.r);
+}
+
 } // namespace vek

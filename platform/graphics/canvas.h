@@ -59,6 +59,12 @@ enum TStretchMode : uint8_t {
   smHalftone ///< averaging: area average when shrinking, bilinear when enlarging (smooth)
 };
 
+/// How FloodFill finds the area it fills.
+enum TFillStyle : uint8_t {
+  fsSurface, ///< the pixels of the given colour connected to the start pixel
+  fsBorder   ///< the pixels connected to the start pixel, up to a border of the given colour
+};
+
 /// Fill rule of Polygon.
 enum TPolyFillMode : uint8_t {
   pfmAlternate, ///< even-odd rule (default)
@@ -175,6 +181,11 @@ public:
   TColor GetPixels(int32_t x, int32_t y) const;
   /// Sets the pixel at (x, y) to c (quantised to the bitmap's pixel format); ignored outside the clip area.
   void SetPixels(int32_t x, int32_t y, TColor c);
+  /// Fills with the brush the area around (x, y): with fsSurface the pixels of colour c, with
+  /// fsBorder the pixels other than c, connected to (x, y) through their four neighbours
+  /// (diagonal steps do not connect) and within the clip area. c is compared as the bitmap's
+  /// format stores it. Nothing happens when (x, y) itself does not belong to the area.
+  void FloodFill(int32_t x, int32_t y, TColor c, TFillStyle style);
 
   // Text (bytes are Windows-1252)
   /// Draws text with the top-left of its cell at (x, y); the pen position moves to the end of the text.

@@ -15,12 +15,21 @@ namespace vek {
 namespace detail {
 
 namespace {
+// The 8-bit default palette keeps the device layout that raster operations on indices rely
+// on: the dark VGA colours at 0..7 and their bright complements at 248..255, so black is 0,
+// white is 255 and inverting index i gives 255 - i for these sixteen (AND/OR masks and XOR
+// behave as in 4-bit bitmaps). Between them the 6 x 6 x 6 colour cube without its eight
+// corners (already among the VGA colours) and 32 greys.
 std::vector<TColor> MakeDefault8() {
-  std::vector<TColor> p(VgaPalette, VgaPalette + 16);
+  std::vector<TColor> p(VgaPalette, VgaPalette + 8);
   for (int r = 0; r < 6; ++r)
     for (int g = 0; g < 6; ++g)
-      for (int b = 0; b < 6; ++b) p.push_back(RGB(uint8_t(r * 51), uint8_t(g * 51), uint8_t(b * 51)));
-  for (int k = 0; k < 24; ++k) p.push_back(RGB(uint8_t(8 + 10 * k), uint8_t(8 + 10 * k), uint8_t(8 + 10 * k)));
+      for (int b = 0; b < 6; ++b) {
+        bool corner = (r == 0 || r == 5) && (g == 0 || g == 5) && (b == 0 || b == 5);
+        if (!corner) p.push_back(RGB(uint8_t(r * 51), uint8_t(g * 51), uint8_t(b * 51)));
+      }
+  for (int k = 0; k < 32; ++k) p.push_back(RGB(uint8_t(4 + 8 * k), uint8_t(4 + 8 * k), uint8_t(4 + 8 * k)));
+  p.insert(p.end(), VgaPalette + 8, VgaPalette + 16);
   return p;
 }
 

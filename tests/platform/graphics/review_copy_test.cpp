@@ -54,3 +54,34 @@ TEST(DrawTransparent, FixedColourMatchesThePixelsItWasQuantisedTo) {
     EXPECT_EQ(Px(dst, 5, 5), clLime) << int(f);
   }
 }
+
+TEST(PaletteRops, EightBitMasksAndInversionWorkOnEveryColour) {
+  TBitmap probe(1, 1, pf8bit);
+  ASSERT_EQ(probe.GetPalette().size(), 256u);
+  EXPECT_EQ(probe.GetPalette().front(), clBlack);
+  EXPECT_EQ(probe.GetPalette().back(), clWhite);
+  // A colour of the cube (index well above 15) under the classic mask copy, and inversion.
+  const TColor picture = RGB(51, 102, 204), background = RGB(204, 153, 51);
+  TBitmap dst, mask, pic;
+  Blank(dst, 6, 6, pf8bit, background);
+  Blank(mask, 6, 6, pf1bit, clWhite);
+  Blank(pic, 6, 6, pf24bit, clBlack);
+  mask.GetCanvas().GetBrush().SetColor(clBlack);
+  mask.GetCanvas().FillRect(Rect(1, 1, 3, 3));
+  pic.GetCanvas().GetBrush().SetColor(picture);
+  pic.GetCanvas().FillRect(Rect(1, 1, 3, 3));
+  TCanvas& c = dst.GetCanvas();
+  c.SetCopyMode(cmSrcAnd);
+  c.Draw(0, 0, mask);
+  c.SetCopyMode(cmSrcPaint);
+  c.Draw(0, 0, pic);
+  EXPECT_EQ(Px(dst, 1, 1), picture);
+  EXPECT_EQ(Px(dst, 4, 4), background);
+  TBitmap inv;
+  Blank(inv, 2, 1, pf8bit, clBlack);
+  inv.GetCanvas().SetPixels(1, 0, clWhite);
+  inv.GetCanvas().SetCopyMode(cmDstInvert);
+  inv.GetCanvas().CopyRect(Rect(0, 0, 2, 1), inv.GetCanvas(), Rect(0, 0, 2, 1));
+  EXPECT_EQ(Px(inv, 0, 0), clWhite);
+  EXPECT_EQ(Px(inv, 1, 0), clBlack);
+}

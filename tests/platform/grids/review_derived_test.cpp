@@ -50,6 +50,31 @@ protected:
   }
 };
 
+// The table pattern: a press on another cell than the previous press switches editing off
+// before the grid's step, a press on the same cell switches it on after it, and every
+// release switches it on again.
+class TTableGrid : public TTextGrid {
+public:
+  using TTextGrid::TTextGrid;
+
+protected:
+  void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override {
+    TGridCoord cell = MouseCoord(X, Y);
+    bool same = cell == lastPress_;
+    lastPress_ = cell;
+    if (!same) SetOptions(GetOptions() & ~goEditing);
+    TTextGrid::MouseDown(Button, Shift, X, Y);
+    if (same) SetOptions(GetOptions() | goEditing);
+  }
+  void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override {
+    TTextGrid::MouseUp(Button, Shift, X, Y);
+    SetOptions(GetOptions() | goEditing);
+  }
+
+private:
+  TGridCoord lastPress_{-1, -1};
+};
+
 template <class G>
 class DerivedTest : public ::testing::Test {
 protected:
@@ -72,6 +97,7 @@ protected:
 
 using AdvanceTest = DerivedTest<TAdvanceGrid>;
 using ListTest = DerivedTest<TListGrid>;
+using TableTest = DerivedTest<TTableGrid>;
 
 }  // namespace
 
@@ -132,6 +158,26 @@ TEST_F(ListTest, EditingSwitchedInSelectCellAndEventsFiredOnce) {
   EXPECT_EQ((grid->Texts[{1, 3}]), "new");
   EXPECT_EQ((grid->Texts[{2, 3}]), "");
   EXPECT_FALSE(grid->GetOptions() & goEditing);
+}
+
+TEST_F(TableTest, SecondPressOnACellEditsAndAPressElsewhereCommits) {
+  grid->Texts[{3, 3}] = "old";
+  ClickCell(3, 2);
+  EXPECT_FALSE(grid->GetEditorMode());
+  EXPECT_EQ(grid->GetRow(), 2);
+  ClickCell(3, 2);
+  ASSERT_TRUE(grid->GetEditorMode());
+  host->Type("5");
+  ClickCell(3, 3);  // commits, and the new cell is not edited at once
+  EXPECT_EQ(grid->Commits, (std::vector<std::string>{"3,2=5"}));
+  EXPECT_FALSE(grid->GetEditorMode());
+  EXPECT_EQ(grid->GetRow(), 3);
+  EXPECT_TRUE(grid->Focused());
+  host->Type("7");  // editing is on again after the release: typing edits
+  ASSERT_TRUE(grid->GetEditorMode());
+  EXPECT_EQ(grid->GetInplaceEditor()->GetText(), "7");
+  host->Key(VK_ESCAPE);
+  EXPECT_EQ(grid->Text(3, 3), "old");
 }
 
 // A view whose setters repaint at once calls Paint before it has a parent, and on a hidden

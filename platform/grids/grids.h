@@ -464,7 +464,7 @@ private:
   // Mouse state
   TGridState state_ = gsNormal;
   int32_t sizingIndex_ = -1;
-  int32_t sizingOrigin_ = 0;  // pixel where the sized cell starts
+  int32_t sizingOrigin_ = 0;  // press position less the size the cell had then
   int32_t moveFrom_ = -1;
   int32_t moveTo_ = -1;
   bool pressedOnCurrent_ = false;

@@ -376,8 +376,9 @@ void TCustomGrid::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, i
     if (s >= 0) {
       state_ = vert ? gsColSizing : gsRowSizing;
       sizingIndex_ = s;
-      Axis a = vert ? ColAxis() : RowAxis();
-      sizingOrigin_ = a.Start(s);
+      // The border keeps its offset from the mouse: a press anywhere in the zone, or a move
+      // that goes nowhere, leaves the size as it is.
+      sizingOrigin_ = (vert ? X : Y) - (vert ? colWidths_ : rowHeights_)[static_cast<size_t>(s)];
       TCustomControl::MouseDown(Button, Shift, X, Y);
       return;
     }

@@ -204,3 +204,31 @@ TEST(GridReview, DirectPaintWithoutAFormIsHarmless) {
 }
 
 } // namespace gridtest
+
+namespace gridtest {
+
+// The sizing zone reaches 3 pixels either side of a border; wherever in it the press lands,
+// the border moves by the distance dragged (a view sizes a column on a double click at its
+// border, and the press that follows must not undo that).
+TEST_F(GridTest, SizedBorderMovesByTheDistanceDragged) {
+  grid->SetOptions(grid->GetOptions() | goColSizing | goRowSizing);
+  struct Case {
+    int press, to, width;
+  } cases[] = {{131, 141, 74}, {127, 137, 74}, {129, 129, 64}, {132, 100, 32}};
+  for (const Case& k : cases) {
+    grid->SetColWidths(1, 64);  // right border of column 1 at x = 129
+    host->AdvanceClock(1000);
+    host->MouseDown(10 + k.press, 10 + 10);
+    host->MouseMove(10 + k.press, 10 + 10, ssLeft);  // a move that goes nowhere
+    EXPECT_EQ(grid->GetColWidths(1), 64) << k.press;
+    host->MouseMove(10 + k.to, 10 + 11, ssLeft);
+    host->MouseUp(10 + k.to, 10 + 11);
+    EXPECT_EQ(grid->GetColWidths(1), k.width) << k.press << " -> " << k.to;
+  }
+  // Rows alike: bottom border of row 2 at y = 74, pressed 2 pixels below it.
+  host->AdvanceClock(1000);
+  host->Drag(10 + 20, 10 + 76, 10 + 20, 10 + 86);
+  EXPECT_EQ(grid->GetRowHeights(2), 34);
+}
+
+} // namespace gridtest

@@ -638,6 +638,7 @@ void TCustomGrid::FocusCell(int32_t ACol, int32_t ARow, bool MoveAnchor, bool Sh
 void TCustomGrid::MoveCurrentTo(int32_t ACol, int32_t ARow, bool MoveAnchor, bool Show) {
   if (!IsValidCell(ACol, ARow)) return;
   if (selHidden_) {
+    MoveAnchor = true;  // a hidden selection has nothing to extend
     selHidden_ = false;
     InvalidateSelection(NormalSelection());
     InvalidateCurrent();

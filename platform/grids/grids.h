@@ -228,7 +228,9 @@ public:
   /// Selects a block; its Left/Top corner becomes the current cell (cut to the scrollable
   /// cells). A block wholly outside the scrollable cells hides the selection instead: no cell
   /// is drawn selected or focused, GetSelection returns the block, Col and Row its Left and
-  /// Top, until the next move of the current cell (which starts from the cell current before).
+  /// Top, until the next move of the current cell. A key or wheel step moves on from the
+  /// block's corner (so after a reset to cell (0, 0) Down goes to the first row; from past
+  /// the last cell Up and Down go to the last row) and starts a new block there.
   void SetSelection(const TGridRect& Value);
   /// True while the selection is hidden (see SetSelection).
   bool SelectionHidden() const { return selHidden_; }
@@ -436,6 +438,9 @@ private:
   void EditorKeyPress(char& Key);
   void EditorExit();
   void MoveBy(int32_t Dc, int32_t Dr, TShiftState Shift);
+  // Where a keyboard move starts: the current cell, or the hidden selection's corner (cut to
+  // the scrollable cells when Clamped).
+  TGridCoord MoveOrigin(bool Clamped) const;
   void StopRepeat();
 
   std::vector<int32_t> colWidths_;

@@ -19,10 +19,23 @@ constexpr int32_t kMinThumb = 8;
 // ---------------------------------------------------------------------------------------------
 // [keyboard]
 
+TGridCoord TCustomGrid::MoveOrigin(bool Clamped) const {
+  if (!selHidden_) return cur_;
+  TGridCoord o{hiddenSel_.Left, hiddenSel_.Top};
+  if (Clamped) {
+    o.X = std::clamp(o.X, fixedCols_, std::max(fixedCols_, GetColCount() - 1));
+    o.Y = std::clamp(o.Y, fixedRows_, std::max(fixedRows_, GetRowCount() - 1));
+  }
+  return o;
+}
+
 void TCustomGrid::MoveBy(int32_t Dc, int32_t Dr, TShiftState Shift) {
   int32_t cc = GetColCount(), rc = GetRowCount();
   if (cc <= fixedCols_ || rc <= fixedRows_) return;
-  int32_t c = cur_.X, r = cur_.Y;
+  // From a hidden selection the step starts at its corner as it was given: from (0, 0) Down
+  // reaches the first row, from past the end Up the last one.
+  TGridCoord o = MoveOrigin(false);
+  int32_t c = o.X, r = o.Y;
   // Hidden columns and rows are stepped over.
   auto stepC = [&](int32_t from, int32_t d) {
     int32_t v = from;
@@ -44,6 +57,8 @@ void TCustomGrid::MoveBy(int32_t Dc, int32_t Dr, TShiftState Shift) {
   };
   if (Dc) c = stepC(c, Dc > 0 ? 1 : -1);
   if (Dr) r = stepR(r, Dr > 0 ? 1 : -1);
+  c = std::clamp(c, fixedCols_, cc - 1);
+  r = std::clamp(r, fixedRows_, rc - 1);
   bool extend = (Shift & ssShift) && (options_ & goRangeSelect);
   MoveCurrentTo(c, r, !extend, true);
 }
@@ -59,6 +74,7 @@ void TCustomGrid::KeyDown(uint16_t& Key, TShiftState Shift) {
   bool rowSel = (options_ & goRowSelect) != 0;
   int32_t page = std::max(1, GetVisibleRowCount());
   int32_t firstC = fixedCols_, lastC = cc - 1, firstR = fixedRows_, lastR = rc - 1;
+  const TGridCoord from = MoveOrigin(true);
   switch (Key) {
     case VK_UP: MoveBy(0, -1, Shift); break;
     case VK_DOWN: MoveBy(0, 1, Shift); break;
@@ -77,31 +93,31 @@ void TCustomGrid::KeyDown(uint16_t& Key, TShiftState Shift) {
     case VK_PRIOR:
     case VK_NEXT: {
       int32_t d = Key == VK_NEXT ? page : -page;
-      int32_t target = std::clamp(cur_.Y + d, firstR, lastR);
+      int32_t target = std::clamp(from.Y + d, firstR, lastR);
       MoveTopLeft(leftCol_, topRow_ + d);
       if (!self) return;
-      MoveCurrentTo(cur_.X, target, !extend, true);
+      MoveCurrentTo(from.X, target, !extend, true);
       break;
     }
     case VK_HOME:
       if (ctrl)
         MoveCurrentTo(firstC, firstR, !extend, true);
       else if (rowSel)
-        MoveCurrentTo(cur_.X, firstR, !extend, true);
+        MoveCurrentTo(from.X, firstR, !extend, true);
       else
-        MoveCurrentTo(firstC, cur_.Y, !extend, true);
+        MoveCurrentTo(firstC, from.Y, !extend, true);
       break;
     case VK_END:
       if (ctrl)
         MoveCurrentTo(lastC, lastR, !extend, true);
       else if (rowSel)
-        MoveCurrentTo(cur_.X, lastR, !extend, true);
+        MoveCurrentTo(from.X, lastR, !extend, true);
       else
-        MoveCurrentTo(lastC, cur_.Y, !extend, true);
+        MoveCurrentTo(lastC, from.Y, !extend, true);
       break;
     case VK_TAB: {
       if (!(options_ & goTabs) || ctrl || (Shift & ssAlt)) break;
-      int32_t c = cur_.X, r = cur_.Y;
+      int32_t c = from.X, r = from.Y;
       if (!(Shift & ssShift)) {
         if (rowSel || c >= lastC) {
           if (r < lastR) {

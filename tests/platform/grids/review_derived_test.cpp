@@ -232,3 +232,38 @@ TEST_F(GridTest, SizedBorderMovesByTheDistanceDragged) {
 }
 
 } // namespace gridtest
+
+namespace gridtest {
+
+// A view resets its selection to cell (0, 0) (or moves it past the end) to show no current
+// row; the next key or wheel step goes on from there, starting a new block.
+TEST_F(GridTest, MovesFromAHiddenSelectionStartAtItsCorner) {
+  struct Case {
+    TGridRect hide;
+    uint16_t key;
+    TShiftState shift;
+    TGridRect want;
+  } cases[] = {
+      {{0, 0, 0, 0}, VK_DOWN, 0, {1, 1, 1, 1}},
+      {{0, 0, 0, 0}, VK_UP, 0, {1, 1, 1, 1}},
+      {{0, 0, 0, 0}, VK_RIGHT, 0, {1, 1, 1, 1}},
+      {{0, 0, 0, 0}, VK_DOWN, ssShift, {1, 1, 1, 1}},  // nothing to extend
+      {{0, 0, 0, 0}, VK_END, 0, {4, 1, 4, 1}},
+      {{5, 5, 5, 5}, VK_UP, 0, {4, 4, 4, 4}},
+      {{5, 5, 5, 5}, VK_DOWN, 0, {4, 4, 4, 4}},
+      {{2, 0, 2, 0}, VK_DOWN, 0, {2, 1, 2, 1}},
+  };
+  for (const Case& k : cases) {
+    grid->SetSelection(TGridRect{3, 3, 3, 3});
+    grid->SetSelection(k.hide);
+    ASSERT_TRUE(grid->SelectionHidden());
+    host->Key(k.key, k.shift);
+    EXPECT_FALSE(grid->SelectionHidden());
+    EXPECT_EQ(grid->GetSelection(), k.want) << k.hide.Left << "," << k.hide.Top << " key " << k.key;
+  }
+  grid->SetSelection(TGridRect{0, 0, 0, 0});
+  host->Wheel(10 + 100, 10 + 60, -120);
+  EXPECT_EQ(grid->GetRow(), 1);
+}
+
+} // namespace gridtest

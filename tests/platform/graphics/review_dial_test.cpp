@@ -53,14 +53,18 @@ TEST(Dial, ZonePiesMeetWithoutGapsAndTheArcEndsAtItsRadialPoints) {
         int k = a > flow + 1 ? 0 : a < flow - 1 && a > fhigh + 1 ? 1 : a < fhigh - 1 ? 2 : -1;
         TColor p = Px(b, x, y);
         ASSERT_NE(p, clWhite) << "gap at " << x << "," << y << " span " << span;
-        if (k >= 0) ASSERT_EQ(p, zone[k]) << x << "," << y << " span " << span;
+        if (k >= 0) {
+          ASSERT_EQ(p, zone[k]) << x << "," << y << " span " << span;
+        }
         ++checked;
       }
     EXPECT_GT(checked, 1000);
     // Nothing below the two outer radii.
     for (int y = 0; y < 209; ++y)
       for (int x = 0; x < 297; ++x)
-        if (Px(b, x, y) != clWhite) ASSERT_TRUE(AngleOf(x, y) > fmax - 1.5 && AngleOf(x, y) < fmin + 1.5) << x << "," << y;
+        if (Px(b, x, y) != clWhite) {
+          ASSERT_TRUE(AngleOf(x, y) > fmax - 1.5 && AngleOf(x, y) < fmin + 1.5) << x << "," << y;
+        }
 
     // The scale arc from the maximum counter-clockwise to the minimum: it passes through both
     // radial points and stays between their angles.
@@ -84,7 +88,8 @@ TEST(Dial, ZonePiesMeetWithoutGapsAndTheArcEndsAtItsRadialPoints) {
     EXPECT_EQ(Px(b, kCx, kCy - rr), clNavy) << span;  // its top
     for (int y = 0; y < 209; ++y)
       for (int x = 0; x < 297; ++x)
-        if (Px(b, x, y) == clNavy)
+        if (Px(b, x, y) == clNavy) {
           ASSERT_TRUE(AngleOf(x, y) > fmax - 0.5 && AngleOf(x, y) < fmin + 0.5) << x << "," << y << " span " << span;
+        }
   }
 }

@@ -363,15 +363,9 @@ bool ReadCalDataFromOpenXMLFile(TTextFile& F, const std::string& ID, TGeoMapCali
 bool LoadCalDataFromXML(const std::string& FileName, const std::string& ID,
                         TGeoMapCalibration& Calib, const TMapImageLoader& OnMapImage,
                         TCalReadReport* Report) {
-  TTextFile f(FileName);
-  try {
-    f.Reset();
-  } catch (const EInOutError&) {
-    return false;
-  }
-  const bool ok = ReadCalDataFromOpenXMLFile(f, ID, Calib, OnMapImage, Report);
-  f.Close();
-  return ok;
+  return ReadFromNamedFile(FileName, [&](TTextFile& f) {
+    return ReadCalDataFromOpenXMLFile(f, ID, Calib, OnMapImage, Report);
+  });
 }
 
 bool LoadCalDataFromXML(TStream& Stream, const std::string& ID, TGeoMapCalibration& Calib,
@@ -396,16 +390,10 @@ bool SetCalDatName(const std::string& FileName, std::string& CalDatName, TGeoMap
 
 bool ParseCalibData(const std::string& FileName, const std::string& ID, TCalibData& CalibData,
                     TCalibModel& Model, TCalReadReport* Report) {
-  TTextFile f(FileName);
-  try {
-    f.Reset();
-  } catch (const EInOutError&) {
-    return false;
-  }
-  TFileSource src(f);
-  const bool ok = ParseIntoRecord(src, ID, CalibData, Model, Report);
-  f.Close();
-  return ok;
+  return ReadFromNamedFile(FileName, [&](TTextFile& f) {
+    TFileSource src(f);
+    return ParseIntoRecord(src, ID, CalibData, Model, Report);
+  });
 }
 
 bool ParseCalibData(TStream* Stream, const std::string& ID, TCalibData& CalibData,

@@ -582,6 +582,36 @@ void TGeoMapLandMarks::SetClassVisibility(uint8_t LMClass, bool Visible) {
 // =============================================================================================
 // [lmfile]
 
+namespace {
+// Landmarks and symbols share their look (shape, colours, size, fill, arrow); both files spell
+// it with the same attributes.
+template <class Look>
+void ScanLook(const std::string& attrs, Look& x) {
+  using namespace geoxml;
+  x.ColorFG = ScanColor(Attribute(attrs, "colorfg"));
+  x.ColorBG = ScanColor(Attribute(attrs, "colorbg"));
+  x.Size = ScanInt(Attribute(attrs, "size"));
+  x.Transparent = ScanBool(Attribute(attrs, "transp"));
+  x.Direction = ScanInt(Attribute(attrs, "dir"));
+  x.Length = ScanInt(Attribute(attrs, "leng"));
+  x.Element = ScanElement(Attribute(attrs, "element"));
+}
+
+// The colour, size, fill and arrow attributes, in the order both files write them.
+template <class Look>
+void AppendLook(std::string& line, const Look& x) {
+  line += " colorfg=\"" + Hex(static_cast<uint32_t>(x.ColorFG), 8) + "\"";
+  line += " colorbg=\"" + Hex(static_cast<uint32_t>(x.ColorBG), 8) + "\"";
+  line += " size=\"" + IntToStr(x.Size) + "\"";
+  line += std::string(" transp=\"") + (x.Transparent ? "TRUE" : "FALSE") + "\"";
+  line += " dir=\"" + IntToStr(x.Direction) + "\"";
+  line += " leng=\"" + IntToStr(x.Length) + "\"";
+}
+
+// Name of the shape as written; an out-of-range value is written as the default cross.
+const char* ElementText(TLandMarkElement e) { return LMTypeNames[e <= lmUserDef ? e : lmCross]; }
+}  // namespace
+
 template <class Source>
 bool TGeoMapLandMarks::ReadDocument(Source& Src, const std::string& ID) {
   using namespace geoxml;
@@ -600,13 +630,7 @@ bool TGeoMapLandMarks::ReadDocument(Source& Src, const std::string& ID) {
     lm.Height = ScanFloat(Attribute(attrs, "height"), sepEither, true);
     lm.LMClass = static_cast<uint8_t>(ScanInt(Attribute(attrs, "class")) & 0xFF);
     lm.UserTag = ScanInt(Attribute(attrs, "usertag"));
-    lm.ColorFG = ScanColor(Attribute(attrs, "colorfg"));
-    lm.ColorBG = ScanColor(Attribute(attrs, "colorbg"));
-    lm.Size = ScanInt(Attribute(attrs, "size"));
-    lm.Transparent = ScanBool(Attribute(attrs, "transp"));
-    lm.Direction = ScanInt(Attribute(attrs, "dir"));
-    lm.Length = ScanInt(Attribute(attrs, "leng"));
-    lm.Element = ScanElement(Attribute(attrs, "element"));
+    ScanLook(attrs, lm);
     Append(lm);
   }
   return true;
@@ -623,15 +647,7 @@ bool TGeoMapLandMarks::ReadLandMarksFromStream(TStream& Stream, const std::strin
 }
 
 bool TGeoMapLandMarks::LoadLandMarks(const std::string& FileName, const std::string& ID) {
-  TTextFile f(FileName);
-  try {
-    f.Reset();
-  } catch (const EInOutError&) {
-    return false;
-  }
-  const bool ok = ReadLandMarksFromOpenXMLFile(f, ID);
-  f.Close();
-  return ok;
+  return geoxml::ReadFromNamedFile(FileName, [&](TTextFile& f) { return ReadLandMarksFromOpenXMLFile(f, ID); });
 }
 
 namespace {
@@ -657,14 +673,8 @@ void TGeoMapLandMarks::WriteLandMarksToOpenXMLFile(TTextFile& F, bool WriteHeade
     line += " height=\"" + RealText(lm.Height) + "\"";
     line += " class=\"" + IntToStr(lm.LMClass) + "\"";
     line += " usertag=\"" + IntToStr(lm.UserTag) + "\"";
-    line += " colorfg=\"" + Hex(static_cast<uint32_t>(lm.ColorFG), 8) + "\"";
-    line += " colorbg=\"" + Hex(static_cast<uint32_t>(lm.ColorBG), 8) + "\"";
-    line += " size=\"" + IntToStr(lm.Size) + "\"";
-    line += std::string(" transp=\"") + (lm.Transparent ? "TRUE" : "FALSE") + "\"";
-    line += " dir=\"" + IntToStr(lm.Direction) + "\"";
-    line += " leng=\"" + IntToStr(lm.Length) + "\"";
-    const int e = lm.Element <= lmUserDef ? lm.Element : lmCross;
-    line += std::string(" element=\"") + LMTypeNames[e] + "\"";
+    AppendLook(line, lm);
+    line += std::string(" element=\"") + ElementText(lm.Element) + "\"";
     line += " />";
     F.WriteLn(line);
   }
@@ -761,13 +771,7 @@ bool TSymbolRepository::ReadDocument(Source& Src, const std::string& ID) {
     TSymbol s = DefaultSymbolRecord();
     s.Category = ScanInt(Attribute(attrs, "category"));
     s.Name = Attribute(attrs, "name");  // ShortString keeps the first 40 characters
-    s.ColorFG = ScanColor(Attribute(attrs, "colorfg"));
-    s.ColorBG = ScanColor(Attribute(attrs, "colorbg"));
-    s.Size = ScanInt(Attribute(attrs, "size"));
-    s.Transparent = ScanBool(Attribute(attrs, "transp"));
-    s.Direction = ScanInt(Attribute(attrs, "dir"));
-    s.Length = ScanInt(Attribute(attrs, "leng"));
-    s.Element = ScanElement(Attribute(attrs, "element"));
+    ScanLook(attrs, s);
     Append(s);
   }
   return true;
@@ -784,15 +788,7 @@ bool TSymbolRepository::ReadFromStream(TStream& Stream, const std::string& ID) {
 }
 
 bool TSymbolRepository::LoadFromFile(const std::string& FileName, const std::string& ID) {
-  TTextFile f(FileName);
-  try {
-    f.Reset();
-  } catch (const EInOutError&) {
-    return false;
-  }
-  const bool ok = ReadFromOpenXMLFile(f, ID);
-  f.Close();
-  return ok;
+  return geoxml::ReadFromNamedFile(FileName, [&](TTextFile& f) { return ReadFromOpenXMLFile(f, ID); });
 }
 
 void TSymbolRepository::StoreOnFile(const std::string& FileName, const std::string& ID) const {
@@ -804,17 +800,11 @@ void TSymbolRepository::StoreOnFile(const std::string& FileName, const std::stri
   f.WriteLn("<lmsymbols sig=\"VEKRAruvu\" vers=\"1.0\" id=\"" + geoxml::Escape(ID) + "\">");
   for (int32_t i = 0; i < FNumEntries; ++i) {
     const TSymbol& s = FEntries[static_cast<std::size_t>(i)];
-    const int e = s.Element <= lmUserDef ? s.Element : lmCross;
     std::string line = "<symbol";
-    line += std::string(" element=\"") + LMTypeNames[e] + "\"";
+    line += std::string(" element=\"") + ElementText(s.Element) + "\"";
     line += " name=\"" + geoxml::Escape(s.Name.View()) + "\"";
     line += " category=\"" + IntToStr(s.Category) + "\"";
-    line += " colorfg=\"" + Hex(static_cast<uint32_t>(s.ColorFG), 8) + "\"";
-    line += " colorbg=\"" + Hex(static_cast<uint32_t>(s.ColorBG), 8) + "\"";
-    line += " size=\"" + IntToStr(s.Size) + "\"";
-    line += std::string(" transp=\"") + (s.Transparent ? "TRUE" : "FALSE") + "\"";
-    line += " dir=\"" + IntToStr(s.Direction) + "\"";
-    line += " leng=\"" + IntToStr(s.Length) + "\"";
+    AppendLook(line, s);
     line += " />";
     f.WriteLn(line);
   }

@@ -128,4 +128,19 @@ bool FindDocument(Source& Src, std::string_view TagLower, const std::string& ID,
   return false;
 }
 
+/// Opens FileName for reading and hands the open file to Read (a callable taking TTextFile&
+/// and returning bool); false, without raising, when the file cannot be opened.
+template <class Read>
+bool ReadFromNamedFile(const std::string& FileName, Read read) {
+  TTextFile f(FileName);
+  try {
+    f.Reset();
+  } catch (const EInOutError&) {
+    return false;
+  }
+  const bool ok = read(f);
+  f.Close();
+  return ok;
+}
+
 }  // namespace vek::geoxml

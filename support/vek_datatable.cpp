@@ -131,77 +131,97 @@ void TDataTable::UnmarkAllCells() {
   SetupChanged();
 }
 
+namespace {
+// The record of a 1-based column or row, nullptr outside the table.
+template <class Info>
+Info* InfoAt(std::vector<Info>& v, int32_t i) {
+  return i >= 1 && i <= static_cast<int32_t>(v.size()) ? &v[static_cast<size_t>(i - 1)] : nullptr;
+}
+template <class Info>
+const Info* InfoAt(const std::vector<Info>& v, int32_t i) {
+  return i >= 1 && i <= static_cast<int32_t>(v.size()) ? &v[static_cast<size_t>(i - 1)] : nullptr;
+}
+} // namespace
+
 std::string TDataTable::GetColName(int32_t Col) const {
-  if (Col < 1 || Col > static_cast<int32_t>(Columns_.size())) return {};
-  return Columns_[static_cast<size_t>(Col - 1)].Name;
+  const ColumnInfo* c = InfoAt(Columns_, Col);
+  return c ? c->Name : std::string();
 }
 
 void TDataTable::SetColName(int32_t Col, const std::string& Name) {
-  if (Col < 1 || Col > static_cast<int32_t>(Columns_.size())) return;
-  Columns_[static_cast<size_t>(Col - 1)].Name = Name.substr(0, MaxNameLength);
+  ColumnInfo* c = InfoAt(Columns_, Col);
+  if (!c) return;
+  c->Name = Name.substr(0, MaxNameLength);
   SetupChanged();
 }
 
 std::string TDataTable::GetRowName(int32_t Row) const {
-  if (Row < 1 || Row > static_cast<int32_t>(Rows_.size())) return {};
-  return Rows_[static_cast<size_t>(Row - 1)].Name;
+  const RowInfo* r = InfoAt(Rows_, Row);
+  return r ? r->Name : std::string();
 }
 
 void TDataTable::SetRowName(int32_t Row, const std::string& Name) {
-  if (Row < 1 || Row > static_cast<int32_t>(Rows_.size())) return;
-  Rows_[static_cast<size_t>(Row - 1)].Name = Name.substr(0, MaxNameLength);
+  RowInfo* r = InfoAt(Rows_, Row);
+  if (!r) return;
+  r->Name = Name.substr(0, MaxNameLength);
   SetupChanged();
 }
 
 uint8_t TDataTable::GetColAttrib(int32_t Col) const {
-  if (Col < 1 || Col > static_cast<int32_t>(Columns_.size())) return 0;
-  return Columns_[static_cast<size_t>(Col - 1)].Attrib;
+  const ColumnInfo* c = InfoAt(Columns_, Col);
+  return c ? c->Attrib : 0;
 }
 
 void TDataTable::SetColAttrib(int32_t Col, uint8_t Value) {
-  if (Col < 1 || Col > static_cast<int32_t>(Columns_.size())) return;
-  Columns_[static_cast<size_t>(Col - 1)].Attrib = Value;
+  ColumnInfo* c = InfoAt(Columns_, Col);
+  if (!c) return;
+  c->Attrib = Value;
   SetupChanged();
 }
 
 uint8_t TDataTable::GetRowAttrib(int32_t Row) const {
-  if (Row < 1 || Row > static_cast<int32_t>(Rows_.size())) return 0;
-  return Rows_[static_cast<size_t>(Row - 1)].Attrib;
+  const RowInfo* r = InfoAt(Rows_, Row);
+  return r ? r->Attrib : 0;
 }
 
 void TDataTable::SetRowAttrib(int32_t Row, uint8_t Value) {
-  if (Row < 1 || Row > static_cast<int32_t>(Rows_.size())) return;
-  Rows_[static_cast<size_t>(Row - 1)].Attrib = Value;
+  RowInfo* r = InfoAt(Rows_, Row);
+  if (!r) return;
+  r->Attrib = Value;
   SetupChanged();
 }
 
 TMScaleType TDataTable::GetMScaleType(int32_t Col) const {
-  if (Col < 1 || Col > static_cast<int32_t>(Columns_.size())) return mstInterval;
-  return Columns_[static_cast<size_t>(Col - 1)].ScaleType;
+  const ColumnInfo* c = InfoAt(Columns_, Col);
+  return c ? c->ScaleType : mstInterval;
 }
 
 void TDataTable::SetMScaleType(int32_t Col, TMScaleType Value) {
-  if (Col < 1 || Col > static_cast<int32_t>(Columns_.size()) || Value > mstRatio) return;
-  Columns_[static_cast<size_t>(Col - 1)].ScaleType = Value;
+  ColumnInfo* c = InfoAt(Columns_, Col);
+  if (!c || Value > mstRatio) return;
+  c->ScaleType = Value;
   SetupChanged();
 }
 
 std::string TDataTable::GetNominalID(int32_t Col, int32_t Ordinal) const {
-  if (Col < 1 || Col > static_cast<int32_t>(Columns_.size()) || Ordinal < 1 || Ordinal > MaxNominals) return {};
-  return Columns_[static_cast<size_t>(Col - 1)].Labels[static_cast<size_t>(Ordinal - 1)];
+  const ColumnInfo* c = InfoAt(Columns_, Col);
+  if (!c || Ordinal < 1 || Ordinal > MaxNominals) return {};
+  return c->Labels[static_cast<size_t>(Ordinal - 1)];
 }
 
 void TDataTable::SetNominalID(int32_t Col, int32_t Ordinal, const std::string& Label) {
-  if (Col < 1 || Col > static_cast<int32_t>(Columns_.size()) || Ordinal < 1 || Ordinal > MaxNominals) return;
-  Columns_[static_cast<size_t>(Col - 1)].Labels[static_cast<size_t>(Ordinal - 1)] = Label.substr(0, MaxNominalLength);
+  ColumnInfo* c = InfoAt(Columns_, Col);
+  if (!c || Ordinal < 1 || Ordinal > MaxNominals) return;
+  c->Labels[static_cast<size_t>(Ordinal - 1)] = Label.substr(0, MaxNominalLength);
   SetupChanged();
 }
 
 int32_t TDataTable::OrdinalOfNominalID(int32_t Col, const std::string& Label, bool IgnoreCase) const {
-  if (Col < 1 || Col > static_cast<int32_t>(Columns_.size())) return 0;
+  const ColumnInfo* c = InfoAt(Columns_, Col);
+  if (!c) return 0;
   const std::string wanted = Trim(Label);
   if (wanted.empty()) return 0;
-  const auto& labels = Columns_[static_cast<size_t>(Col - 1)].Labels;
+  const auto& labels = c->Labels;
   for (int32_t i = 0; i < MaxNominals; ++i) {
     const std::string& l = labels[static_cast<size_t>(i)];
     if (IgnoreCase ? AnsiUpperCase(l) == AnsiUpperCase(wanted) : l == wanted) return i + 1;

@@ -110,10 +110,7 @@ TCustomGrid::~TCustomGrid() {
   StopRepeat();
   // The editor calls back into the grid; it must go while the grid is still whole.
   if (editor_) {
-    // Take the focus off the editor while it is still whole: a control that is destroyed
-    // with the focus would be told of the loss halfway through its destruction.
-    if (editor_->Focused())
-      if (TForm* f = GetParentForm()) f->SetActiveControl(nullptr);
+    // A focused editor drops the focus without events as it goes (see ~TWinControl).
     TInplaceEdit* e = editor_;
     editor_ = nullptr;
     editorShown_ = false;

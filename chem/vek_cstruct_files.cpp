@@ -521,6 +521,37 @@ T Checked(int32_t v, int32_t lo, int32_t hi, bool& ok) {
   return static_cast<T>(v);
 }
 
+// The fields both clear-text formats give each atom before its connections; a value outside
+// its field's range is stored as 0 and clears ok.
+void SetAtomFields(CTElem& e, int32_t z, int32_t w, int32_t attr, int32_t charge, double x, double y,
+                   bool& ok) {
+  e.AtNum = Checked<uint8_t>(z, 0, MaxAtomicNumber, ok);
+  e.AtWeight = Checked<uint8_t>(w, 0, 255, ok);
+  e.Attrib = Checked<uint8_t>(attr, 0, 255, ok);
+  e.Charge = Checked<int8_t>(charge, -128, 127, ok);
+  e.Coords[1] = static_cast<float>(x);
+  e.Coords[2] = static_cast<float>(y);
+}
+
+// Count partners, then Count bond types of one atom; entries beyond the ten slots are read and
+// dropped. False when the file ends first.
+bool ReadConnLists(TTextFile& F, int32_t Count, CTElem& e, bool& ok) {
+  bool complete = true;
+  for (int32_t s = 1; s <= Count && complete; ++s) {
+    int32_t p = 0;
+    complete = ReadNum(F, p);
+    if (s <= MaxCTConn)
+      e.ConnTo[s] = Checked<uint8_t>(p, 0, MaxCTAtoms, ok);
+  }
+  for (int32_t s = 1; s <= Count && complete; ++s) {
+    int32_t t = 0;
+    complete = ReadNum(F, t);
+    if (s <= MaxCTConn)
+      e.TypConn[s] = Checked<uint8_t>(t, 0, 255, ok);
+  }
+  return complete;
+}
+
 // Name lines: each loses its first character and is appended to the name.
 bool ReadNameLines(TTextFile& f, int64_t count, std::string& name) {
   for (int64_t k = 0; k < count; ++k) {
@@ -558,32 +589,13 @@ bool TCTab::ReadConnTabBody(TTextFile& F) {
         ok = false;
         break;
       }
-      e.AtNum = Checked<uint8_t>(z, 0, MaxAtomicNumber, ok);
-      e.AtWeight = Checked<uint8_t>(w, 0, 255, ok);
-      e.Attrib = Checked<uint8_t>(attr, 0, 255, ok);
-      e.Charge = Checked<int8_t>(charge, -128, 127, ok);
-      e.Coords[1] = static_cast<float>(x);
-      e.Coords[2] = static_cast<float>(y);
+      SetAtomFields(e, z, w, attr, charge, x, y, ok);
       e.Coords[3] = static_cast<float>(zc);
       if (k < 0) {
         ok = false;
         k = 0;
       }
-      // Connections beyond the ten slots are read and dropped.
-      bool complete = true;
-      for (int32_t s = 1; s <= k && complete; ++s) {
-        int32_t p = 0;
-        complete = ReadNum(F, p);
-        if (s <= MaxCTConn)
-          e.ConnTo[s] = Checked<uint8_t>(p, 0, MaxCTAtoms, ok);
-      }
-      for (int32_t s = 1; s <= k && complete; ++s) {
-        int32_t t = 0;
-        complete = ReadNum(F, t);
-        if (s <= MaxCTConn)
-          e.TypConn[s] = Checked<uint8_t>(t, 0, 255, ok);
-      }
-      if (!complete) {
+      if (!ReadConnLists(F, k, e, ok)) {
         ok = false;
         break;
       }
@@ -625,24 +637,9 @@ bool TCTab::ReadFromClearTextFileCTABG(TTextFile& F) {
         ok = false;
         break;
       }
-      e.AtNum = Checked<uint8_t>(z, 0, MaxAtomicNumber, ok);
-      e.AtWeight = Checked<uint8_t>(w, 0, 255, ok);
-      e.Attrib = Checked<uint8_t>(attr, 0, 255, ok);
-      e.Charge = Checked<int8_t>(charge, -128, 127, ok);
-      e.Coords[1] = static_cast<float>(x);
-      e.Coords[2] = static_cast<float>(y);
-      bool complete = true;
-      for (int32_t s = 1; s <= 8 && complete; ++s) {
-        int32_t p = 0;
-        complete = ReadNum(F, p);
-        e.ConnTo[s] = Checked<uint8_t>(p, 0, MaxCTAtoms, ok);
-      }
-      for (int32_t s = 1; s <= 8 && complete; ++s) {
-        int32_t t = 0;
-        complete = ReadNum(F, t);
-        e.TypConn[s] = Checked<uint8_t>(t, 0, 255, ok);
-      }
-      if (!complete) {
+      SetAtomFields(e, z, w, attr, charge, x, y, ok);
+      // This format always lists eight partners and eight bond types.
+      if (!ReadConnLists(F, 8, e, ok)) {
         ok = false;
         break;
       }

@@ -119,6 +119,20 @@ uint32_t TSdlHost::WindowIdOf(TForm* Form) const {
   return w ? SDL_GetWindowID(w) : 0;
 }
 
+uint32_t TSdlHost::WindowPixel(TForm* Form, int32_t X, int32_t Y) const {
+  SDL_Window* w = WindowOf(Form);
+  SDL_Surface* s = w ? SDL_GetWindowSurface(w) : nullptr;
+  if (!s || X < 0 || Y < 0 || X >= s->w || Y >= s->h) return 0xFFFFFFFFu;
+  SDL_LockSurface(s);
+  Uint32 raw = 0;
+  std::memcpy(&raw, static_cast<const uint8_t*>(s->pixels) + Y * s->pitch + X * s->format->BytesPerPixel,
+              s->format->BytesPerPixel);
+  SDL_UnlockSurface(s);
+  Uint8 r, g, b;
+  SDL_GetRGB(raw, s->format, &r, &g, &b);
+  return RGB(r, g, b);
+}
+
 TForm* TSdlHost::FormOfWindow(uint32_t WindowId) const {
   for (auto& [form, w] : windows_)
     if (w.Sdl && SDL_GetWindowID(w.Sdl) == WindowId) return form;

@@ -56,6 +56,9 @@ public:
   SDL_Window* WindowOf(TForm* Form) const;
   /// The SDL window id of a shown form (0 when none).
   uint32_t WindowIdOf(TForm* Form) const;
+  /// The colour of window pixel (X, Y) as it reached the screen ($FFFFFFFF when the form has
+  /// no window surface); what window tests read back.
+  uint32_t WindowPixel(TForm* Form, int32_t X, int32_t Y) const;
   /// Copies the pending pixels of every window to the screen now.
   void PresentAll();
   /// Handles one SDL event (PumpEvents does this for each pending one).

@@ -68,18 +68,7 @@ protected:
       Push(e);
     }
   }
-  uint32_t WindowPixel(int x, int y) {
-    SDL_Surface* s = SDL_GetWindowSurface(host->WindowOf(form));
-    if (!s) return 0xFFFFFFFFu;
-    SDL_LockSurface(s);
-    Uint32 raw = 0;
-    std::memcpy(&raw, static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel,
-                s->format->BytesPerPixel);
-    SDL_UnlockSurface(s);
-    Uint8 r, g, b;
-    SDL_GetRGB(raw, s->format, &r, &g, &b);
-    return RGB(r, g, b);
-  }
+  uint32_t WindowPixel(int x, int y) { return host->WindowPixel(form, x, y); }
   TSdlHost* host = nullptr;
   TForm* form = nullptr;
   TTextGrid* grid = nullptr;

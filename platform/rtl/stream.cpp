@@ -20,6 +20,28 @@ int64_t NewPosition(int64_t pos, int64_t size, int64_t offset, TSeekOrigin origi
   return base + offset;
 }
 
+// Read and Write of the two streams over one contiguous buffer (a byte vector or a string):
+// reads stop at the end, writes past the end grow the buffer with zero bytes.
+template <class Buffer>
+int64_t ReadBuffered(const Buffer& data, int64_t& pos, void* buffer, int64_t count) {
+  const int64_t size = static_cast<int64_t>(data.size());
+  if (count <= 0 || pos >= size) return 0;
+  const int64_t n = std::min(count, size - pos);
+  std::memcpy(buffer, data.data() + pos, static_cast<std::size_t>(n));
+  pos += n;
+  return n;
+}
+
+template <class Buffer>
+int64_t WriteBuffered(Buffer& data, int64_t& pos, const void* buffer, int64_t count) {
+  if (count <= 0) return 0;
+  const int64_t end = pos + count;
+  if (end > static_cast<int64_t>(data.size())) data.resize(static_cast<std::size_t>(end), 0);
+  std::memcpy(data.data() + pos, buffer, static_cast<std::size_t>(count));
+  pos = end;
+  return count;
+}
+
 } // namespace
 
 // TStream
@@ -59,22 +81,10 @@ int64_t TStream::CopyFrom(TStream& source, int64_t count) {
 
 // TMemoryStream
 
-int64_t TMemoryStream::Read(void* buffer, int64_t count) {
-  const int64_t size = static_cast<int64_t>(Data.size());
-  if (count <= 0 || Pos >= size) return 0;
-  const int64_t n = std::min(count, size - Pos);
-  std::memcpy(buffer, Data.data() + Pos, static_cast<std::size_t>(n));
-  Pos += n;
-  return n;
-}
+int64_t TMemoryStream::Read(void* buffer, int64_t count) { return ReadBuffered(Data, Pos, buffer, count); }
 
 int64_t TMemoryStream::Write(const void* buffer, int64_t count) {
-  if (count <= 0) return 0;
-  const int64_t end = Pos + count;
-  if (end > static_cast<int64_t>(Data.size())) Data.resize(static_cast<std::size_t>(end), 0);
-  std::memcpy(Data.data() + Pos, buffer, static_cast<std::size_t>(count));
-  Pos = end;
-  return count;
+  return WriteBuffered(Data, Pos, buffer, count);
 }
 
 int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin) {
@@ -194,22 +204,10 @@ int64_t TFileStream::GetSize() {
 
 TStringStream::TStringStream(std::string data) : Data(std::move(data)) {}
 
-int64_t TStringStream::Read(void* buffer, int64_t count) {
-  const int64_t size = static_cast<int64_t>(Data.size());
-  if (count <= 0 || Pos >= size) return 0;
-  const int64_t n = std::min(count, size - Pos);
-  std::memcpy(buffer, Data.data() + Pos, static_cast<std::size_t>(n));
-  Pos += n;
-  return n;
-}
+int64_t TStringStream::Read(void* buffer, int64_t count) { return ReadBuffered(Data, Pos, buffer, count); }
 
 int64_t TStringStream::Write(const void* buffer, int64_t count) {
-  if (count <= 0) return 0;
-  const int64_t end = Pos + count;
-  if (end > static_cast<int64_t>(Data.size())) Data.resize(static_cast<std::size_t>(end), '\0');
-  std::memcpy(Data.data() + Pos, buffer, static_cast<std::size_t>(count));
-  Pos = end;
-  return count;
+  return WriteBuffered(Data, Pos, buffer, count);
 }
 
 int64_t TStringStream::Seek(int64_t offset, TSeekOrigin origin) {

@@ -62,9 +62,9 @@ std::vector<std::string> CalDocumentLines(bool WriteHeader, const std::string& I
   lines.emplace_back();
   lines.emplace_back("<!-- TGeoMap Calibration / VEK Dodidered Oriri -->");
   const int m = Model <= cmMillerCylindrical ? Model : cmBiquadraticPn;
-  lines.push_back("<geomap sig=\"VEKRAruvu\" vers=\"1.0\" id=\"" + Escape(ID) + "\" model=\"" +
-                  CalibModelNames[m] + "\" map=\"" + Escape(D.MapName) + "\" caption=\"" +
-                  Escape(D.Caption) + "\">");
+  lines.push_back("<geomap sig=\"VEKRAruvu\" vers=\"1.0\" id=\"" + EscapeXmlEntities(ID) + "\" model=\"" +
+                  CalibModelNames[m] + "\" map=\"" + EscapeXmlEntities(D.MapName) + "\" caption=\"" +
+                  EscapeXmlEntities(D.Caption) + "\">");
   lines.emplace_back("<corners>");
   std::string corners;
   for (const TLatLong& c : D.Corners)
@@ -178,14 +178,14 @@ TCalHeader ParseHeader(const std::string& Line) {
   const std::string model = HeaderAttribute(lower, "model");
   for (int m = 0; m <= cmMillerCylindrical; ++m)
     if (model == CalibModelNames[m]) h.Model = static_cast<TCalibModel>(m);
-  h.MapName = Unescape(Trim(HeaderAttribute(lower, "map")));
+  h.MapName = UnescapeXmlEntities(Trim(HeaderAttribute(lower, "map")));
   // The caption keeps its case: find it in the lowered line, take it from the line as read
   // (lowering keeps every byte in place).
   const std::size_t p = lower.find("caption=\"");
   if (p != std::string::npos) {
     const std::size_t start = p + 9;
     const std::size_t end = Line.find('"', start);
-    h.Caption = Unescape(Trim(Line.substr(start, end == std::string::npos ? std::string::npos
+    h.Caption = UnescapeXmlEntities(Trim(Line.substr(start, end == std::string::npos ? std::string::npos
                                                                             : end - start)));
   }
   return h;

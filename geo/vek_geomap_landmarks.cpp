@@ -104,7 +104,7 @@ std::string HeaderAttribute(std::string_view Line, std::string_view Name) {
 }
 
 std::string HeaderId(std::string_view Line) {
-  return Unescape(TrimBlanks(HeaderAttribute(Line, "id")));
+  return UnescapeXmlEntities(TrimBlanks(HeaderAttribute(Line, "id")));
 }
 
 bool IsDocumentHeader(std::string_view LineLower, std::string_view TagLower,
@@ -149,7 +149,7 @@ std::string Attribute(std::string_view Attributes, std::string_view Name) {
       value = Attributes.substr(start, i - start);
     }
     if (stop) break;
-    if (SameText(attrName, Name)) return Unescape(value);
+    if (SameText(attrName, Name)) return UnescapeXmlEntities(value);
   }
   return {};
 }
@@ -261,59 +261,6 @@ TLandMarkElement ScanElement(std::string_view Text) {
   for (int k = 0; k < 8; ++k)
     if (lower == kNames[k]) return static_cast<TLandMarkElement>(k);
   return lmCross;
-}
-
-std::string Escape(std::string_view Text) {
-  std::string out;
-  out.reserve(Text.size());
-  for (char c : Text) {
-    switch (c) {
-      case '"': out += "&quot;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '&': out += "&amp;"; break;
-      case '\n': out += "&#10;"; break;
-      case '\r': out += "&#13;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
-std::string Unescape(std::string_view Text) {
-  if (Text.find('&') == std::string_view::npos) return std::string(Text);
-  static const struct { std::string_view Entity; char Ch; } kNamed[] = {
-      {"&quot;", '"'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&apos;", '\''}};
-  std::string out;
-  out.reserve(Text.size());
-  std::size_t i = 0;
-  while (i < Text.size()) {
-    if (Text[i] != '&') {
-      out += Text[i++];
-      continue;
-    }
-    bool done = false;
-    for (const auto& e : kNamed) {
-      if (Text.size() - i >= e.Entity.size() && SameText(Text.substr(i, e.Entity.size()), e.Entity)) {
-        out += e.Ch;
-        i += e.Entity.size();
-        done = true;
-        break;
-      }
-    }
-    if (!done && i + 3 < Text.size() && Text[i + 1] == '#') {
-      std::size_t j = i + 2;
-      int code = 0;
-      while (j < Text.size() && j < i + 6 && IsDigit(Text[j])) code = code * 10 + (Text[j++] - '0');
-      if (j > i + 2 && j < Text.size() && Text[j] == ';' && code >= 1 && code <= 255) {
-        out += static_cast<char>(code);
-        i = j + 1;
-        done = true;
-      }
-    }
-    if (!done) out += Text[i++];
-  }
-  return out;
 }
 
 }  // namespace geoxml
@@ -664,7 +611,7 @@ void TGeoMapLandMarks::WriteLandMarksToOpenXMLFile(TTextFile& F, bool WriteHeade
   if (WriteHeader) F.WriteLn("<?xml version=\"1.0\"?>");
   F.WriteLn();
   F.WriteLn("<!-- TGeoMap Landmarks / VEK Dodidered Oriri -->");
-  F.WriteLn("<gmlandmarks sig=\"VEKRAruvu\" vers=\"1.0\" id=\"" + geoxml::Escape(ID) + "\">");
+  F.WriteLn("<gmlandmarks sig=\"VEKRAruvu\" vers=\"1.0\" id=\"" + EscapeXmlEntities(ID) + "\">");
   for (int32_t i = 0; i < FNumLandMarks; ++i) {
     const TLandMark& lm = FLandMarks[static_cast<std::size_t>(i)];
     std::string line = "<landmark";
@@ -797,12 +744,12 @@ void TSymbolRepository::StoreOnFile(const std::string& FileName, const std::stri
   f.WriteLn("<?xml version=\"1.0\"?>");
   f.WriteLn();
   f.WriteLn("<!-- TGeoMap Landmark Repository / VEK Dodidered Oriri -->");
-  f.WriteLn("<lmsymbols sig=\"VEKRAruvu\" vers=\"1.0\" id=\"" + geoxml::Escape(ID) + "\">");
+  f.WriteLn("<lmsymbols sig=\"VEKRAruvu\" vers=\"1.0\" id=\"" + EscapeXmlEntities(ID) + "\">");
   for (int32_t i = 0; i < FNumEntries; ++i) {
     const TSymbol& s = FEntries[static_cast<std::size_t>(i)];
     std::string line = "<symbol";
     line += std::string(" element=\"") + ElementText(s.Element) + "\"";
-    line += " name=\"" + geoxml::Escape(s.Name.View()) + "\"";
+    line += " name=\"" + EscapeXmlEntities(s.Name.View()) + "\"";
     line += " category=\"" + IntToStr(s.Category) + "\"";
     AppendLook(line, s);
     line += " />";

@@ -1,7 +1,8 @@
 #pragma once
 // Internal: the reading rules shared by the map unit's three file readers (landmarks, symbols,
 // calibrations): finding a document by its header line, taking attributes apart, converting
-// values, and the entities of texts. Not part of the public interface.
+// values. Entities are escaped and decoded by the support layer (EscapeXmlEntities).
+// Not part of the public interface.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include "platform/rtl/stream.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/textfile.h"
+#include "support/vek_text.h"
 
 namespace vek::geoxml {
 
@@ -102,14 +104,6 @@ TColor ScanColor(std::string_view Text);
 bool ScanBool(std::string_view Text);
 /// Symbol shape from its name ("cross" .. "spade", any case); anything else gives lmCross.
 TLandMarkElement ScanElement(std::string_view Text);
-
-// ---------------------------------------------------------------------------------------------
-// Texts in attributes
-
-/// Text with " < > & and line breaks written as &quot; &lt; &gt; &amp; &#10; &#13;.
-std::string Escape(std::string_view Text);
-/// The inverse of Escape; also &#N; for N in 1..255. Unknown entities stay as they stand.
-std::string Unescape(std::string_view Text);
 
 // ---------------------------------------------------------------------------------------------
 // Template definitions

@@ -76,6 +76,60 @@ std::string BoolToStr(bool B, int32_t Kind) {
   }
 }
 
+std::string EscapeXmlEntities(std::string_view Text) {
+  std::string out;
+  out.reserve(Text.size());
+  for (char c : Text) {
+    switch (c) {
+      case '"': out += "&quot;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '&': out += "&amp;"; break;
+      case '\n': out += "&#10;"; break;
+      case '\r': out += "&#13;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string UnescapeXmlEntities(std::string_view Text) {
+  if (Text.find('&') == std::string_view::npos) return std::string(Text);
+  static const struct { std::string_view Entity; char Ch; } kNamed[] = {
+      {"&quot;", '"'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&apos;", '\''}};
+  std::string out;
+  out.reserve(Text.size());
+  std::size_t i = 0;
+  while (i < Text.size()) {
+    if (Text[i] != '&') {
+      out += Text[i++];
+      continue;
+    }
+    bool done = false;
+    for (const auto& e : kNamed) {
+      if (Text.size() - i >= e.Entity.size() && SameText(Text.substr(i, e.Entity.size()), e.Entity)) {
+        out += e.Ch;
+        i += e.Entity.size();
+        done = true;
+        break;
+      }
+    }
+    if (!done && i + 3 < Text.size() && Text[i + 1] == '#') {
+      std::size_t j = i + 2;
+      int code = 0;
+      while (j < Text.size() && j < i + 6 && Text[j] >= '0' && Text[j] <= '9')
+        code = code * 10 + (Text[j++] - '0');
+      if (j > i + 2 && j < Text.size() && Text[j] == ';' && code >= 1 && code <= 255) {
+        out += static_cast<char>(code);
+        i = j + 1;
+        done = true;
+      }
+    }
+    if (!done) out += Text[i++];
+  }
+  return out;
+}
+
 std::string StripExtension(const std::string& FileName) {
   const size_t sep = FileName.find_last_of("/\\");
   const size_t nameStart = (sep == std::string::npos) ? 0 : sep + 1;

@@ -3,6 +3,7 @@
 // strings; positions are 1-based.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace vek {
 
@@ -30,6 +31,14 @@ std::string strff(double X, int32_t Width, int32_t Decimals);
 /// Fixed texts of a Boolean by Kind: 0 "F"/"T", 1 "FALSE"/"TRUE", 2 "false"/"true",
 /// 3 "no"/"yes", 4 "0"/"1", 5 "off"/"on"; any other Kind as 1.
 std::string BoolToStr(bool B, int32_t Kind);
+
+// Markup texts (the attribute values of the XML-like files of the packages)
+/// Text with " < > & and line breaks written as the entities &quot; &lt; &gt; &amp; &#10;
+/// &#13;, so that it can stand inside a double-quoted attribute value; other bytes stay.
+std::string EscapeXmlEntities(std::string_view Text);
+/// The inverse of EscapeXmlEntities: decodes &quot; &lt; &gt; &amp; &apos; (any case) and
+/// &#N; for N in 1..255; an unknown or malformed entity stays as it stands.
+std::string UnescapeXmlEntities(std::string_view Text);
 
 // File names
 /// FileName without the extension of its last part ("maps/a.b/c.bmp" -> "maps/a.b/c"); a name

@@ -55,6 +55,36 @@ TEST(TextHelpers, BoolTextsAreFixed) {
   }
 }
 
+TEST(XmlEntities, EscapeWritesMarkupCharactersAndLineBreaksAsEntities) {
+  EXPECT_EQ(EscapeXmlEntities("a \"b\" <c> & d\r\ne"),
+            "a &quot;b&quot; &lt;c&gt; &amp; d&#13;&#10;e");
+  EXPECT_EQ(EscapeXmlEntities("plain 'text' \xE9"), "plain 'text' \xE9");
+  EXPECT_EQ(EscapeXmlEntities(""), "");
+}
+
+TEST(XmlEntities, UnescapeDecodesKnownEntitiesAndKeepsTheRest) {
+  struct Case {
+    const char *in, *out;
+  };
+  const Case cases[] = {
+      {"&quot;&lt;&gt;&amp;&apos;", "\"<>&'"},
+      {"&AMP;&Quot;", "&\""},                    // entity names in any case
+      {"&#65;&#10;&#255;", "A\n\xFF"},            // numeric entities 1..255
+      {"&#0;&#256;&#12345678;", "&#0;&#256;&#12345678;"},  // out of range: kept
+      {"&unknown; & &; &#;", "&unknown; & &; &#;"},         // malformed: kept
+      {"tail &", "tail &"},
+      {"&#6", "&#6"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(UnescapeXmlEntities(c.in), c.out) << c.in;
+}
+
+TEST(XmlEntities, RoundTripOfEveryByte) {
+  std::string all;
+  for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
+  EXPECT_EQ(UnescapeXmlEntities(EscapeXmlEntities(all)), all);
+  EXPECT_EQ(EscapeXmlEntities(all).find_first_of("\"<>\r\n"), std::string::npos);
+}
+
 TEST(FileNames, StripExtensionAndEightThreeCharacters) {
   EXPECT_EQ(StripExtension("maps/europe.bmp"), "maps/europe");
   EXPECT_EQ(StripExtension("maps.v2/europe"), "maps.v2/europe");

@@ -40,7 +40,8 @@ function(vek_sources target)
   target_sources(${target} PRIVATE ${srcs})
 endfunction()
 
-# vek_test(<name> LIBS ...): one GoogleTest program from every .cpp of the calling folder.
+# vek_test(<name> LIBS ...): one GoogleTest program from every .cpp of the calling folder,
+# linked with the shared test helpers (tests/testsupport).
 # A folder without sources yields nothing, so the homes of later work may stay empty.
 function(vek_test name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
@@ -50,6 +51,9 @@ function(vek_test name)
   endif()
   add_executable(${name} ${srcs})
   target_compile_options(${name} PRIVATE ${VEK_WARNINGS})
+  if(TARGET vek_testsupport)
+    list(APPEND ARG_LIBS vek_testsupport)
+  endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   target_compile_definitions(${name} PRIVATE
     VEK_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"

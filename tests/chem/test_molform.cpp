@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/testsupport/pixels.h"
+
 #include <memory>
 #include <string>
 
@@ -14,34 +16,20 @@ using namespace vek;
 
 namespace {
 
-// Bounding box of the pixels of a rendering that differ from the background colour.
+// Bounding box (inclusive) of the pixels of a rendering that differ from the background colour.
 struct Ink {
   int32_t Left = INT32_MAX, Top = INT32_MAX, Right = -1, Bottom = -1;
   bool Any() const { return Right >= 0; }
 };
 
 Ink InkOf(const TBitmap& b, TColor background) {
+  const TRect r = test::InkBounds(b, background);
   Ink ink;
-  const TColor bg = b.QuantizeColor(ColorToRGB(background));
-  for (int32_t y = 0; y < b.GetHeight(); ++y)
-    for (int32_t x = 0; x < b.GetWidth(); ++x)
-      if (b.GetCanvas().GetPixels(x, y) != bg) {
-        ink.Left = std::min(ink.Left, x);
-        ink.Right = std::max(ink.Right, x);
-        ink.Top = std::min(ink.Top, y);
-        ink.Bottom = std::max(ink.Bottom, y);
-      }
+  if (r.Right > r.Left) ink = Ink{r.Left, r.Top, r.Right - 1, r.Bottom - 1};
   return ink;
 }
 
-bool HasColor(const TBitmap& b, TColor c) {
-  const TColor want = b.QuantizeColor(ColorToRGB(c));
-  for (int32_t y = 0; y < b.GetHeight(); ++y)
-    for (int32_t x = 0; x < b.GetWidth(); ++x)
-      if (b.GetCanvas().GetPixels(x, y) == want)
-        return true;
-  return false;
-}
+using test::HasColor;
 
 class MolFormPaint : public ::testing::Test {
 protected:

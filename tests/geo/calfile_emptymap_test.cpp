@@ -9,23 +9,15 @@
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/color.h"
 #include "platform/rtl/files.h"
+#include "tests/testsupport/pixels.h"
 
 namespace vek {
 namespace {
 
 std::string TempBase(const std::string& name) { return testing::TempDir() + "/emptymap_" + name; }
 
-int CountColumn(const TBitmap& b, int x, TColor c) {
-  int n = 0;
-  for (int y = 0; y < b.GetHeight(); ++y) n += b.GetCanvas().GetPixels(x, y) == c;
-  return n;
-}
-
-int CountRow(const TBitmap& b, int y, TColor c) {
-  int n = 0;
-  for (int x = 0; x < b.GetWidth(); ++x) n += b.GetCanvas().GetPixels(x, y) == c;
-  return n;
-}
+using test::CountInColumn;
+using test::CountInRow;
 
 TEST(EmptyMap, GeneratesLoadsAndConvertsBack) {
   const std::string base = TempBase("grid.any");
@@ -92,20 +84,20 @@ TEST(EmptyMap, DrawsFrameAndGrid) {
             emrDone);
   ASSERT_EQ(bmp.GetWidth(), 460);
   // Frame: solid at 30 and W - 30 / H - 30, dotted 4 pixels further out.
-  EXPECT_GE(CountRow(bmp, 30, clBlack), 395);  // 30..430, less where meridians start
-  EXPECT_GE(CountColumn(bmp, 430, clBlack), 280);
+  EXPECT_GE(CountInRow(bmp, 30, clBlack), 395);  // 30..430, less where meridians start
+  EXPECT_GE(CountInColumn(bmp, 430, clBlack), 280);
   EXPECT_EQ(bmp.GetCanvas().GetPixels(30, 31), clBlack);
   EXPECT_EQ(bmp.GetCanvas().GetPixels(31, 31), clWhite);
-  EXPECT_GT(CountRow(bmp, 26, clBlack), 100);
-  EXPECT_LT(CountRow(bmp, 26, clBlack), 300);
+  EXPECT_GT(CountInRow(bmp, 26, clBlack), 100);
+  EXPECT_LT(CountInRow(bmp, 26, clBlack), 300);
   // Parallels every degree at y = 310 - 28 * (lat - 40); meridians every 2 degrees at
   // x = 30 + 40 * (long - 10); none at the frame itself (40 N, 10 E).
-  for (int lat = 41; lat <= 49; ++lat) EXPECT_GT(CountRow(bmp, 310 - 28 * (lat - 40), clSilver), 150) << lat;
-  EXPECT_EQ(CountRow(bmp, 300, clSilver), 4);  // crossed by the four meridians only
-  for (int lon = 12; lon <= 18; lon += 2) EXPECT_GT(CountColumn(bmp, 30 + 40 * (lon - 10), clSilver), 150) << lon;
+  for (int lat = 41; lat <= 49; ++lat) EXPECT_GT(CountInRow(bmp, 310 - 28 * (lat - 40), clSilver), 150) << lat;
+  EXPECT_EQ(CountInRow(bmp, 300, clSilver), 4);  // crossed by the four meridians only
+  for (int lon = 12; lon <= 18; lon += 2) EXPECT_GT(CountInColumn(bmp, 30 + 40 * (lon - 10), clSilver), 150) << lon;
   // Labels in black above the top frame and below the bottom one.
-  EXPECT_GT(CountRow(bmp, 18, clBlack), 0);
-  EXPECT_GT(CountRow(bmp, 322, clBlack), 0);
+  EXPECT_GT(CountInRow(bmp, 18, clBlack), 0);
+  EXPECT_GT(CountInRow(bmp, 322, clBlack), 0);
 }
 
 TEST(EmptyMap, RefusesBeforeWritingAnything) {

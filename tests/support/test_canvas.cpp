@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 #include <vector>
 
 #include "platform/graphics/bitmap.h"
@@ -8,19 +9,18 @@
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/pen.h"
 #include "support/vek_canvas.h"
+#include "tests/testsupport/pixels.h"
 
 namespace vek {
 namespace {
 
-std::vector<bool> Mask(TBitmap& bmp) {
-  std::vector<bool> m;
-  for (int y = 0; y < bmp.GetHeight(); ++y)
-    for (int x = 0; x < bmp.GetWidth(); ++x) m.push_back(bmp.GetCanvas().GetPixels(x, y) != clWhite);
-  return m;
+// The shape drawn on white, as text rows.
+std::vector<std::string> Mask(const TBitmap& bmp) {
+  return test::Picture(bmp, [](TColor c) { return c != clWhite; });
 }
 
 TEST(Markers, FiftyTwoDistinctCentredMarksInThePenColour) {
-  std::set<std::vector<bool>> shapes;
+  std::set<std::vector<std::string>> shapes;
   for (int mark = 0; mark < NumMarkers; ++mark) {
     SCOPED_TRACE(mark);
     TBitmap bmp(25, 25);
@@ -63,7 +63,7 @@ TEST(Markers, CentreFollowsTheArgumentsAndBadIndicesDrawNothing) {
     for (int x = 0; x < 20; ++x) EXPECT_EQ(a.GetCanvas().GetPixels(x, y), b.GetCanvas().GetPixels(x + 7, y + 3));
   EXPECT_EQ(a.GetCanvas().GetPixels(10, 10), clBlack);
   EXPECT_EQ(a.GetCanvas().GetPixels(10 + MarkerRadius, 10), clBlack);
-  const std::vector<bool> before = Mask(a);
+  const std::vector<std::string> before = Mask(a);
   for (int bad : {-1, 52, 1000}) DrawMarkOnCanvas(a.GetCanvas(), bad, 10, 10);
   DrawMarkOnCanvas(a.GetCanvas(), 7, -100, 5000); // far outside: clipped, no fault
   EXPECT_EQ(Mask(a), before);

@@ -1,7 +1,7 @@
 // Block copies: copy modes, stretching, transparency, masks.
 #include <gtest/gtest.h>
 
-#include "graphics_test_util.h"
+#include "tests/testsupport/pixels.h"
 
 using namespace vek;
 using vek::test::Blank;

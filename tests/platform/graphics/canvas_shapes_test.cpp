@@ -1,7 +1,7 @@
 // Pixel rules of lines and shapes.
 #include <gtest/gtest.h>
 
-#include "graphics_test_util.h"
+#include "tests/testsupport/pixels.h"
 
 using namespace vek;
 using vek::test::Blank;

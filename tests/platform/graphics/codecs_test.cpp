@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "graphics_test_util.h"
+#include "tests/testsupport/pixels.h"
 #include "platform/graphics/jpeg.h"
 #include "platform/rtl/stream.h"
 

@@ -2,7 +2,7 @@
 // does when it is panned or zoomed out past the edge of its image.
 #include <gtest/gtest.h>
 
-#include "graphics_test_util.h"
+#include "tests/testsupport/pixels.h"
 
 using namespace vek;
 using vek::test::Blank;

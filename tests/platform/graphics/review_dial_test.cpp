@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "graphics_test_util.h"
+#include "tests/testsupport/pixels.h"
 
 using namespace vek;
 using vek::test::Blank;

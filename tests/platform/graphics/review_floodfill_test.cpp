@@ -1,7 +1,7 @@
 // FloodFill: colouring a black-on-white shape picture (segment images) and its background.
 #include <gtest/gtest.h>
 
-#include "graphics_test_util.h"
+#include "tests/testsupport/pixels.h"
 
 using namespace vek;
 using vek::test::Blank;

@@ -1,7 +1,7 @@
 // Text placement, background, clipping, rotation and face mapping.
 #include <gtest/gtest.h>
 
-#include "graphics_test_util.h"
+#include "tests/testsupport/pixels.h"
 #include "platform/graphics/detail/fontengine.h"
 
 using namespace vek;

@@ -11,6 +11,7 @@
 #include "platform/grids/grids.h"
 #include "platform/grids/inplaceedit.h"
 #include "platform/hosts/headless.h"
+#include "tests/testsupport/pixels.h"
 
 namespace gridtest {
 

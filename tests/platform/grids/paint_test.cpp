@@ -99,9 +99,7 @@ TEST_F(GridTest, ScrollingOneRowRepaintsOnlyTheNewRowAndMatchesAFullRepaint) {
   EXPECT_LE(grid->Drawn, 8);
   grid->InvalidateGrid();
   auto full = form->Snapshot();
-  int diff = 0;
-  for (int y = 0; y < full->GetHeight(); ++y)
-    for (int x = 0; x < full->GetWidth(); ++x) diff += scrolled->GetCanvas().GetPixels(x, y) != full->GetCanvas().GetPixels(x, y);
+  int diff = test::DifferingPixels(*scrolled, *full);
   EXPECT_EQ(diff, 0);
   // Up by one row: the strip at the top is new.
   grid->SetTopRow(5);
@@ -110,9 +108,7 @@ TEST_F(GridTest, ScrollingOneRowRepaintsOnlyTheNewRowAndMatchesAFullRepaint) {
   auto up = form->Snapshot();
   grid->InvalidateGrid();
   auto full2 = form->Snapshot();
-  diff = 0;
-  for (int y = 0; y < full2->GetHeight(); ++y)
-    for (int x = 0; x < full2->GetWidth(); ++x) diff += up->GetCanvas().GetPixels(x, y) != full2->GetCanvas().GetPixels(x, y);
+  diff = test::DifferingPixels(*up, *full2);
   EXPECT_EQ(diff, 0);
 }
 
@@ -145,9 +141,7 @@ TEST_F(GridTest, ScrollingOneColumnEitherWayMatchesAFullRepaint) {
     auto moved = form->Snapshot();
     grid->InvalidateGrid();
     auto full = form->Snapshot();
-    int diff = 0;
-    for (int y = 0; y < full->GetHeight(); ++y)
-      for (int x = 0; x < full->GetWidth(); ++x) diff += moved->GetCanvas().GetPixels(x, y) != full->GetCanvas().GetPixels(x, y);
+    int diff = test::DifferingPixels(*moved, *full);
     EXPECT_EQ(diff, 0) << "to column " << to;
   }
 }

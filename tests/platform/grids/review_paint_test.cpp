@@ -96,9 +96,7 @@ TEST(GridReviewPaint, ListCellsCloseTheLineRoomAndHeaderEdgesRunToTheEnd) {
   g->InvalidateCell(2, 2);
   g->InvalidateRow(3);
   auto part = form.Snapshot();
-  int differ = 0;
-  for (int y = 0; y < full->GetHeight(); ++y)
-    for (int x = 0; x < full->GetWidth(); ++x) differ += full->ScanLine(y)[x] != part->ScanLine(y)[x];
+  int differ = test::DifferingPixels(*full, *part);
   EXPECT_EQ(differ, 0);
 }
 

@@ -1,0 +1,102 @@
+#include "tests/testsupport/pixels.h"
+
+#include <algorithm>
+
+
+namespace vek::test {
+
+TColor Px(const TBitmap& b, int32_t x, int32_t y) {
+  const uint32_t p = b.ScanLine(y)[x];
+  return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
+}
+
+void Blank(TBitmap& b, int32_t w, int32_t h, TPixelFormat f, TColor bg) {
+  b.SetPixelFormat(f);
+  b.SetSize(w, h);
+  b.GetCanvas().GetBrush().SetColor(bg);
+  b.GetCanvas().FillRect(Rect(0, 0, w, h));
+}
+
+TRect BoundsOf(const TBitmap& b, const TPixelTest& pred) {
+  TRect r{b.GetWidth(), b.GetHeight(), -1, -1};
+  for (int32_t y = 0; y < b.GetHeight(); ++y)
+    for (int32_t x = 0; x < b.GetWidth(); ++x)
+      if (pred(Px(b, x, y))) {
+        r.Left = std::min(r.Left, x);
+        r.Top = std::min(r.Top, y);
+        r.Right = std::max(r.Right, x + 1);
+        r.Bottom = std::max(r.Bottom, y + 1);
+      }
+  return r.Right < 0 ? TRect{} : r;
+}
+
+TRect BoundsOfColor(const TBitmap& b, TColor c) {
+  const TColor want = b.QuantizeColor(c);
+  return BoundsOf(b, [want](TColor p) { return p == want; });
+}
+
+TRect InkBounds(const TBitmap& b, TColor background) {
+  const TColor bg = b.QuantizeColor(background);
+  return BoundsOf(b, [bg](TColor p) { return p != bg; });
+}
+
+int CountIf(const TBitmap& b, const TPixelTest& pred) {
+  int n = 0;
+  for (int32_t y = 0; y < b.GetHeight(); ++y)
+    for (int32_t x = 0; x < b.GetWidth(); ++x) n += pred(Px(b, x, y)) ? 1 : 0;
+  return n;
+}
+
+int CountColor(const TBitmap& b, TColor c) {
+  const TColor want = b.QuantizeColor(c);
+  return CountIf(b, [want](TColor p) { return p == want; });
+}
+
+int CountInColumn(const TBitmap& b, int32_t x, TColor c) {
+  const TColor want = b.QuantizeColor(c);
+  int n = 0;
+  for (int32_t y = 0; y < b.GetHeight(); ++y) n += Px(b, x, y) == want ? 1 : 0;
+  return n;
+}
+
+int CountInRow(const TBitmap& b, int32_t y, TColor c) {
+  const TColor want = b.QuantizeColor(c);
+  int n = 0;
+  for (int32_t x = 0; x < b.GetWidth(); ++x) n += Px(b, x, y) == want ? 1 : 0;
+  return n;
+}
+
+bool HasColor(const TBitmap& b, TColor c) {
+  const TColor want = b.QuantizeColor(c);
+  for (int32_t y = 0; y < b.GetHeight(); ++y)
+    for (int32_t x = 0; x < b.GetWidth(); ++x)
+      if (Px(b, x, y) == want) return true;
+  return false;
+}
+
+int DifferingPixels(const TBitmap& a, const TBitmap& b) {
+  const int32_t w = std::min(a.GetWidth(), b.GetWidth());
+  const int32_t h = std::min(a.GetHeight(), b.GetHeight());
+  int n = a.GetWidth() * a.GetHeight() + b.GetWidth() * b.GetHeight() - 2 * w * h;
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x) n += a.ScanLine(y)[x] != b.ScanLine(y)[x] ? 1 : 0;
+  return n;
+}
+
+std::vector<uint32_t> Pixels(const TBitmap& b) {
+  std::vector<uint32_t> v;
+  for (int32_t y = 0; y < b.GetHeight(); ++y) v.insert(v.end(), b.ScanLine(y), b.ScanLine(y) + b.GetWidth());
+  return v;
+}
+
+std::vector<std::string> Picture(const TBitmap& b, const TPixelTest& pred) {
+  std::vector<std::string> rows;
+  for (int32_t y = 0; y < b.GetHeight(); ++y) {
+    std::string s;
+    for (int32_t x = 0; x < b.GetWidth(); ++x) s += pred(Px(b, x, y)) ? '#' : '.';
+    rows.push_back(s);
+  }
+  return rows;
+}
+
+} // namespace vek::test

@@ -17,7 +17,7 @@ TMolForm::TMolForm(TComponent* AOwner) : TGraphicControl(AOwner) { SetBounds(0, 
 // Properties
 
 void TMolForm::FormulaChanged() {
-  if (FTransparent)
+  if (transparent_)
     Invalidate();
   else
     PaintNow();
@@ -26,67 +26,67 @@ void TMolForm::FormulaChanged() {
 void TMolForm::PaintNow() { Repaint(); }
 
 void TMolForm::SetAlignment(TAlignment Value) {
-  if (Value == FAlignment)
+  if (Value == alignment_)
     return;
-  FAlignment = Value;
+  alignment_ = Value;
   FormulaChanged();
 }
 
 void TMolForm::SetColorBkg(TColor Value) {
-  if (Value == FColorBkg)
+  if (Value == colorBkg_)
     return;
-  FColorBkg = Value;
+  colorBkg_ = Value;
   PaintNow();
 }
 
 void TMolForm::SetColorTxt(TColor Value) {
-  if (Value == FColorTxt)
+  if (Value == colorTxt_)
     return;
-  FColorTxt = Value;
+  colorTxt_ = Value;
   PaintNow();
 }
 
 void TMolForm::SetIsotopeVis(TIsotVisib Value) {
-  if (Value == FIsotopeVis)
+  if (Value == isotopeVis_)
     return;
-  FIsotopeVis = Value;
+  isotopeVis_ = Value;
   FormulaChanged();
 }
 
 void TMolForm::SetShowAsText(bool Value) {
-  if (Value == FShowAsText)
+  if (Value == showAsText_)
     return;
-  FShowAsText = Value;
+  showAsText_ = Value;
   FormulaChanged();
 }
 
 void TMolForm::SetTransparent(bool Value) {
-  if (Value == FTransparent)
+  if (Value == transparent_)
     return;
-  FTransparent = Value;
-  if (FTransparent)
+  transparent_ = Value;
+  if (transparent_)
     Invalidate();
   else
     PaintNow();
 }
 
 void TMolForm::SetUseDeuterium(bool Value) {
-  if (Value == FUseDeuterium)
+  if (Value == useDeuterium_)
     return;
-  FUseDeuterium = Value;
+  useDeuterium_ = Value;
   FormulaChanged();
 }
 
 void TMolForm::Assign(const TPersistent* Source) {
   if (const auto* src = dynamic_cast<const TMolForm*>(Source)) {
-    FAlignment = src->FAlignment;
-    FColorBkg = src->FColorBkg;
-    FColorTxt = src->FColorTxt;
+    alignment_ = src->alignment_;
+    colorBkg_ = src->colorBkg_;
+    colorTxt_ = src->colorTxt_;
     AssignFormula(*src); // entries, search state and the stored text
-    FUseDeuterium = src->FUseDeuterium;
-    FShowAsText = src->FShowAsText;
-    FTransparent = src->FTransparent;
-    FIsotopeVis = src->FIsotopeVis;
+    useDeuterium_ = src->useDeuterium_;
+    showAsText_ = src->showAsText_;
+    transparent_ = src->transparent_;
+    isotopeVis_ = src->isotopeVis_;
     FormulaChanged();
     return;
   }
@@ -164,8 +164,8 @@ void TMolForm::Paint() {
       const int32_t z = GetAtNum(i), mass = GetAtWgt(i), count = GetAtCnt(i);
       if (count <= 0)
         continue;
-      const bool deuterium = FUseDeuterium && z == 1 && mass == 2;
-      if (!deuterium && (FIsotopeVis == ivAlways || (FIsotopeVis == ivSpecial && mass != IntAtWeight(z))))
+      const bool deuterium = useDeuterium_ && z == 1 && mass == 2;
+      if (!deuterium && (isotopeVis_ == ivAlways || (isotopeVis_ == ivSpecial && mass != IntAtWeight(z))))
         add(0, small, std::to_string(mass));
       add(height / 5, big, deuterium ? std::string("D") : CElemSymb(z));
       if (count > 1)
@@ -176,9 +176,9 @@ void TMolForm::Paint() {
   // Where the drawn width x goes: a formula wider than the control shows its first, last or
   // middle part.
   int32_t dx = 0;
-  if (FAlignment == taRightJustify)
+  if (alignment_ == taRightJustify)
     dx = width - x;
-  else if (FAlignment == taCenter)
+  else if (alignment_ == taCenter)
     dx = (width - x) / 2;
 
   // Twice the control's width, or the drawn width when that is more: a long formula aligned
@@ -200,12 +200,12 @@ void TMolForm::Paint() {
   };
 
   TCanvas& canvas = GetCanvas();
-  if (!FTransparent) {
+  if (!transparent_) {
     TBitmap textBmp;
-    render(textBmp, FColorBkg, FColorTxt);
+    render(textBmp, colorBkg_, colorTxt_);
     TBitmap out(width, height);
     TCanvas& oc = out.GetCanvas();
-    oc.GetBrush().SetColor(FColorBkg);
+    oc.GetBrush().SetColor(colorBkg_);
     oc.GetBrush().SetStyle(bsSolid);
     oc.FillRect(TRect{0, 0, width, height});
     oc.Draw(dx, 0, textBmp);
@@ -217,7 +217,7 @@ void TMolForm::Paint() {
   // then the text in its colour on black fills it in (OR).
   TBitmap mask, textBmp;
   render(mask, clWhite, clBlack);
-  render(textBmp, clBlack, FColorTxt);
+  render(textBmp, clBlack, colorTxt_);
   canvas.SetCopyMode(cmSrcAnd);
   canvas.Draw(dx, 0, mask);
   canvas.SetCopyMode(cmSrcPaint);

@@ -33,31 +33,31 @@ public:
   // Published properties
 
   /// Horizontal placement of the painted formula (default centre).
-  TAlignment GetAlignment() const { return FAlignment; }
+  TAlignment GetAlignment() const { return alignment_; }
   /// Sets Alignment; repaints when changed.
   void SetAlignment(TAlignment Value);
   /// Background colour (default the button face, $FF00000F).
-  TColor GetColorBkg() const { return FColorBkg; }
+  TColor GetColorBkg() const { return colorBkg_; }
   /// Sets the background colour; paints at once when changed.
   void SetColorBkg(TColor Value);
   /// Text colour (default black).
-  TColor GetColorTxt() const { return FColorTxt; }
+  TColor GetColorTxt() const { return colorTxt_; }
   /// Sets the text colour; paints at once when changed.
   void SetColorTxt(TColor Value);
   /// When mass numbers are painted (default ivSpecial).
-  TIsotVisib GetIsotopeVis() const { return FIsotopeVis; }
+  TIsotVisib GetIsotopeVis() const { return isotopeVis_; }
   /// Sets IsotopeVis; repaints when changed.
   void SetIsotopeVis(TIsotVisib Value);
   /// True: paint the assigned text as it is instead of the formatted formula.
-  bool GetShowAsText() const { return FShowAsText; }
+  bool GetShowAsText() const { return showAsText_; }
   /// Sets ShowAsText; repaints when changed.
   void SetShowAsText(bool Value);
   /// True: paint only the text over what lies behind the control.
-  bool GetTransparent() const { return FTransparent; }
+  bool GetTransparent() const { return transparent_; }
   /// Sets Transparent: invalidates when switched on, paints at once when switched off.
   void SetTransparent(bool Value);
   /// True: hydrogen of mass number 2 is painted as "D" (default true).
-  bool GetUseDeuterium() const { return FUseDeuterium; }
+  bool GetUseDeuterium() const { return useDeuterium_; }
   /// Sets UseDeuterium; repaints when changed.
   void SetUseDeuterium(bool Value);
 
@@ -75,13 +75,13 @@ private:
   void AdjustHeight();
   void PaintNow();
 
-  TAlignment FAlignment = taCenter;
-  TColor FColorBkg = clBtnFace;
-  TColor FColorTxt = clBlack;
-  TIsotVisib FIsotopeVis = ivSpecial;
-  bool FShowAsText = false;
-  bool FTransparent = false;
-  bool FUseDeuterium = true;
+  TAlignment alignment_ = taCenter;
+  TColor colorBkg_ = clBtnFace;
+  TColor colorTxt_ = clBlack;
+  TIsotVisib isotopeVis_ = ivSpecial;
+  bool showAsText_ = false;
+  bool transparent_ = false;
+  bool useDeuterium_ = true;
 };
 
 } // namespace vek

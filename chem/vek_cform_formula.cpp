@@ -74,13 +74,13 @@ int32_t ElementOfUpperSymbol(const std::string& sym) {
 } // namespace
 
 TMolFormula::TMolFormula() {
-  FNumAtoms = 2;
-  FAtNum[1] = 1;
-  FAtWgt[1] = 1;
-  FAtCnt[1] = 2;
-  FAtNum[2] = 8;
-  FAtWgt[2] = 16;
-  FAtCnt[2] = 1;
+  numAtoms_ = 2;
+  atNum_[1] = 1;
+  atWgt_[1] = 1;
+  atCnt_[1] = 2;
+  atNum_[2] = 8;
+  atWgt_[2] = 16;
+  atCnt_[2] = 1;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -191,26 +191,26 @@ bool TMolFormula::ScanNextFormPart(const std::string& Text, int32_t& Pos, int32_
 }
 
 void TMolFormula::ResetEntries() {
-  FNumAtoms = 0;
-  FAtNum.Fill(0);
-  FAtWgt.Fill(0);
-  FAtCnt.Fill(0);
+  numAtoms_ = 0;
+  atNum_.Fill(0);
+  atWgt_.Fill(0);
+  atCnt_.Fill(0);
 }
 
 // Entries are bytes and at most 20: a part that does not fit is a failed part, never a
 // wrapped value (fermium's default mass 257 included).
 bool TMolFormula::AppendEntry(int32_t AtNum, int32_t MassNum, int32_t Count) {
-  if (FNumAtoms >= MaxFormulaEntries || MassNum < 0 || MassNum > MaxByte || Count < 0 || Count > MaxByte)
+  if (numAtoms_ >= MaxFormulaEntries || MassNum < 0 || MassNum > MaxByte || Count < 0 || Count > MaxByte)
     return false;
-  ++FNumAtoms;
-  FAtNum[FNumAtoms] = static_cast<uint8_t>(AtNum);
-  FAtWgt[FNumAtoms] = static_cast<uint8_t>(MassNum);
-  FAtCnt[FNumAtoms] = static_cast<uint8_t>(Count);
+  ++numAtoms_;
+  atNum_[numAtoms_] = static_cast<uint8_t>(AtNum);
+  atWgt_[numAtoms_] = static_cast<uint8_t>(MassNum);
+  atCnt_[numAtoms_] = static_cast<uint8_t>(Count);
   return true;
 }
 
 void TMolFormula::SetMolFormula(const std::string& Text) {
-  FText = Text;
+  text_ = Text;
   ResetEntries();
   ScanMolFormula(Text);
 }
@@ -273,19 +273,19 @@ std::string TMolFormula::ChemElem(int32_t AtNum, int32_t MassNum, int32_t Count,
 
 std::string TMolFormula::AsString(int32_t Mode) const {
   std::string s;
-  if (FNumAtoms < 1 || FNumAtoms > MaxFormulaEntries)
+  if (numAtoms_ < 1 || numAtoms_ > MaxFormulaEntries)
     return s;
   // With mass numbers, "12C 16O" would read back as C16 followed by O: after a symbol a blank
   // still lets a count follow. A count of 1 is therefore written out when a later entry (which
   // starts with its mass number) follows, so the text reads back into the same entries.
   int32_t lastWritten = 0;
   if (Mode == 1)
-    for (int32_t i = 1; i <= FNumAtoms; ++i)
-      if (!ChemElem(FAtNum[i], FAtWgt[i], FAtCnt[i], 1).empty())
+    for (int32_t i = 1; i <= numAtoms_; ++i)
+      if (!ChemElem(atNum_[i], atWgt_[i], atCnt_[i], 1).empty())
         lastWritten = i;
-  for (int32_t i = 1; i <= FNumAtoms; ++i) {
-    s += ChemElem(FAtNum[i], FAtWgt[i], FAtCnt[i], static_cast<uint8_t>(Mode));
-    if (Mode == 1 && FAtCnt[i] == 1 && i < lastWritten && !ChemElem(FAtNum[i], FAtWgt[i], 1, 1).empty())
+  for (int32_t i = 1; i <= numAtoms_; ++i) {
+    s += ChemElem(atNum_[i], atWgt_[i], atCnt_[i], static_cast<uint8_t>(Mode));
+    if (Mode == 1 && atCnt_[i] == 1 && i < lastWritten && !ChemElem(atNum_[i], atWgt_[i], 1, 1).empty())
       s += '1';
     s += ' ';
   }
@@ -296,47 +296,47 @@ std::string TMolFormula::AsString(int32_t Mode) const {
 // Entries
 
 void TMolFormula::Clear() {
-  FText.clear();
+  text_.clear();
   ResetEntries();
   FormulaChanged();
 }
 
 void TMolFormula::SetNumAtoms(int32_t Value) {
   if (Value >= 1 && Value <= MaxFormulaEntries)
-    FNumAtoms = Value;
+    numAtoms_ = Value;
 }
 
 void TMolFormula::SetAtNum(int32_t i, int32_t Value) {
   if (InUse(i) && Value >= 1 && Value <= MaxAtomicNumber)
-    FAtNum[i] = static_cast<uint8_t>(Value);
+    atNum_[i] = static_cast<uint8_t>(Value);
 }
 
 void TMolFormula::SetAtWgt(int32_t i, int32_t Value) {
   if (InUse(i))
-    FAtWgt[i] = static_cast<uint8_t>(Value & 0xFF);
+    atWgt_[i] = static_cast<uint8_t>(Value & 0xFF);
 }
 
 void TMolFormula::SetAtCnt(int32_t i, int32_t Value) {
   if (InUse(i))
-    FAtCnt[i] = static_cast<uint8_t>(Value & 0xFF);
+    atCnt_[i] = static_cast<uint8_t>(Value & 0xFF);
 }
 
 TFormulaRec TMolFormula::GetFormulaRec() const {
   TFormulaRec r;
-  r.NumAtoms = FNumAtoms;
-  r.AtNum = FAtNum;
-  r.AtWgt = FAtWgt;
-  r.AtCnt = FAtCnt;
+  r.NumAtoms = numAtoms_;
+  r.AtNum = atNum_;
+  r.AtWgt = atWgt_;
+  r.AtCnt = atCnt_;
   return r;
 }
 
 void TMolFormula::SetFormulaRec(const TFormulaRec& Rec) {
   ResetEntries();
-  FNumAtoms = std::clamp(Rec.NumAtoms, 0, MaxFormulaEntries);
-  for (int32_t i = 1; i <= FNumAtoms; ++i) {
-    FAtNum[i] = Rec.AtNum[i];
-    FAtWgt[i] = Rec.AtWgt[i];
-    FAtCnt[i] = Rec.AtCnt[i];
+  numAtoms_ = std::clamp(Rec.NumAtoms, 0, MaxFormulaEntries);
+  for (int32_t i = 1; i <= numAtoms_; ++i) {
+    atNum_[i] = Rec.AtNum[i];
+    atWgt_[i] = Rec.AtWgt[i];
+    atCnt_[i] = Rec.AtCnt[i];
   }
   FormulaChanged();
 }
@@ -345,8 +345,8 @@ void TMolFormula::SetFormulaRec(const TFormulaRec& Rec) {
 // Comparison and weights
 
 int32_t TMolFormula::CompareTo(const TMolFormula& Other) const {
-  const int32_t na = std::clamp(FNumAtoms, 0, MaxFormulaEntries);
-  const int32_t nb = std::clamp(Other.FNumAtoms, 0, MaxFormulaEntries);
+  const int32_t na = std::clamp(numAtoms_, 0, MaxFormulaEntries);
+  const int32_t nb = std::clamp(Other.numAtoms_, 0, MaxFormulaEntries);
   if (na == 0 || nb == 0)
     return -2;
   struct Pair {
@@ -364,9 +364,9 @@ int32_t TMolFormula::CompareTo(const TMolFormula& Other) const {
     pairs[npairs++] = {z, m, cnt}; // at most 20 + 20 distinct pairs
   };
   for (int32_t i = 1; i <= na; ++i)
-    add(FAtNum[i], FAtWgt[i], FAtCnt[i]);
+    add(atNum_[i], atWgt_[i], atCnt_[i]);
   for (int32_t i = 1; i <= nb; ++i)
-    add(Other.FAtNum[i], Other.FAtWgt[i], -static_cast<int32_t>(Other.FAtCnt[i]));
+    add(Other.atNum_[i], Other.atWgt_[i], -static_cast<int32_t>(Other.atCnt_[i]));
   bool anyPos = false, anyNeg = false;
   for (int k = 0; k < npairs; ++k) {
     anyPos |= pairs[k].Count > 0;
@@ -383,22 +383,22 @@ int32_t TMolFormula::CompareTo(const TMolFormula& Other) const {
 
 double TMolFormula::ChemMolWgt() const {
   double w = 0.0;
-  for (int32_t i = 1; i <= FNumAtoms; ++i)
-    w += ChemAtWeight(FAtNum[i]) * FAtCnt[i];
+  for (int32_t i = 1; i <= numAtoms_; ++i)
+    w += ChemAtWeight(atNum_[i]) * atCnt_[i];
   return w;
 }
 
 double TMolFormula::ExactMolWgt() const {
   double w = 0.0;
-  for (int32_t i = 1; i <= FNumAtoms; ++i)
-    w += ExactAtWeight(FAtNum[i]) * FAtCnt[i];
+  for (int32_t i = 1; i <= numAtoms_; ++i)
+    w += ExactAtWeight(atNum_[i]) * atCnt_[i];
   return w;
 }
 
 int32_t TMolFormula::NominalMolWgt() const {
   int32_t w = 0;
-  for (int32_t i = 1; i <= FNumAtoms; ++i)
-    w += static_cast<int32_t>(FAtWgt[i]) * FAtCnt[i];
+  for (int32_t i = 1; i <= numAtoms_; ++i)
+    w += static_cast<int32_t>(atWgt_[i]) * atCnt_[i];
   return w;
 }
 
@@ -411,30 +411,30 @@ int32_t TMolFormula::NominalMolWgt() const {
 // whole subtrees whose mass cannot reach the target window; masses are never negative, so a
 // prefix's mass range is known exactly. The order of the finds is that of the plain odometer.
 
-int32_t TMolFormula::SearchEntries() const { return std::clamp(FUpper.NumAtoms, 0, MaxFormulaEntries); }
+int32_t TMolFormula::SearchEntries() const { return std::clamp(upper_.NumAtoms, 0, MaxFormulaEntries); }
 
 bool TMolFormula::InitFindFormula(double Target, double Tolerance, const TFormulaRec& Lower,
                                   const TFormulaRec& Upper) {
-  FTargetMass = Target;
-  FTolerance = Tolerance;
-  FLower = Lower;
-  FUpper = Upper;
-  FLower.NumAtoms = std::clamp(FLower.NumAtoms, 0, MaxFormulaEntries);
-  FUpper.NumAtoms = std::clamp(FUpper.NumAtoms, 0, MaxFormulaEntries);
-  FCurrent.Fill(0);
-  for (int32_t i = 1; i <= FUpper.NumAtoms; ++i)
-    FCurrent[i] = FUpper.AtCnt[i];
-  FSearchExhausted = false;
+  targetMass_ = Target;
+  tolerance_ = Tolerance;
+  lower_ = Lower;
+  upper_ = Upper;
+  lower_.NumAtoms = std::clamp(lower_.NumAtoms, 0, MaxFormulaEntries);
+  upper_.NumAtoms = std::clamp(upper_.NumAtoms, 0, MaxFormulaEntries);
+  current_.Fill(0);
+  for (int32_t i = 1; i <= upper_.NumAtoms; ++i)
+    current_[i] = upper_.AtCnt[i];
+  searchExhausted_ = false;
   return true;
 }
 
 // Odometer step; false when the first count wrapped (all counts are back at the upper bounds).
 bool TMolFormula::StepCounts() {
   for (int32_t i = SearchEntries(); i >= 1; --i) {
-    --FCurrent[i];
-    if (FCurrent[i] >= FLower.AtCnt[i])
+    --current_[i];
+    if (current_[i] >= lower_.AtCnt[i])
       return true;
-    FCurrent[i] = FUpper.AtCnt[i];
+    current_[i] = upper_.AtCnt[i];
   }
   return false;
 }
@@ -499,14 +499,14 @@ bool TMolFormula::AcceptCurrent(bool Nominal, bool CheckHRule) const {
   if (Nominal) {
     int64_t mass = 0;
     for (int32_t i = 1; i <= n; ++i)
-      mass += static_cast<int64_t>(FUpper.AtWgt[i]) * FCurrent[i];
-    if (!std::isfinite(FTargetMass) || std::fabs(FTargetMass) > 2.0e9 || mass != Round(FTargetMass))
+      mass += static_cast<int64_t>(upper_.AtWgt[i]) * current_[i];
+    if (!std::isfinite(targetMass_) || std::fabs(targetMass_) > 2.0e9 || mass != Round(targetMass_))
       return false;
   } else {
     double mass = 0.0;
     for (int32_t i = 1; i <= n; ++i)
-      mass += ExactAtWeight(FUpper.AtNum[i]) * FCurrent[i];
-    if (!(std::fabs(mass - FTargetMass) < FTolerance))
+      mass += ExactAtWeight(upper_.AtNum[i]) * current_[i];
+    if (!(std::fabs(mass - targetMass_) < tolerance_))
       return false;
   }
   if (!CheckHRule)
@@ -514,8 +514,8 @@ bool TMolFormula::AcceptCurrent(bool Nominal, bool CheckHRule) const {
   // Counts are summed per element, so carbon split into 12C and 13C entries counts in full.
   int64_t h = 0, c = 0, nitrogen = 0, halogens = 0;
   for (int32_t i = 1; i <= n; ++i) {
-    const int32_t cnt = FCurrent[i];
-    switch (FUpper.AtNum[i]) {
+    const int32_t cnt = current_[i];
+    switch (upper_.AtNum[i]) {
     case 1: h += cnt; break;
     case 6: c += cnt; break;
     case 7: nitrogen += cnt; break;
@@ -530,48 +530,48 @@ bool TMolFormula::SeekCandidate(bool Nominal) {
   const int32_t n = SearchEntries();
   int32_t upper[MaxFormulaEntries + 1], lower[MaxFormulaEntries + 1], c[MaxFormulaEntries + 1];
   for (int32_t i = 1; i <= n; ++i) {
-    upper[i] = FUpper.AtCnt[i];
+    upper[i] = upper_.AtCnt[i];
     // A lower bound above the upper one leaves just the upper count, as the odometer does.
-    lower[i] = std::min<int32_t>(FLower.AtCnt[i], upper[i]);
-    c[i] = FCurrent[i];
+    lower[i] = std::min<int32_t>(lower_.AtCnt[i], upper[i]);
+    c[i] = current_[i];
   }
   bool found;
   if (Nominal) {
-    if (!std::isfinite(FTargetMass) || std::fabs(FTargetMass) > 2.0e9) {
+    if (!std::isfinite(targetMass_) || std::fabs(targetMass_) > 2.0e9) {
       found = false;
     } else {
       int64_t w[MaxFormulaEntries + 1];
       for (int32_t i = 1; i <= n; ++i)
-        w[i] = FUpper.AtWgt[i];
-      const int64_t t = Round(FTargetMass);
+        w[i] = upper_.AtWgt[i];
+      const int64_t t = Round(targetMass_);
       found = SeekWindow<int64_t>(n, w, upper, lower, c, t, t);
     }
   } else {
-    if (!std::isfinite(FTargetMass) || !(FTolerance > 0.0)) {
+    if (!std::isfinite(targetMass_) || !(tolerance_ > 0.0)) {
       found = false;
     } else {
       double w[MaxFormulaEntries + 1];
       for (int32_t i = 1; i <= n; ++i)
-        w[i] = ExactAtWeight(FUpper.AtNum[i]);
+        w[i] = ExactAtWeight(upper_.AtNum[i]);
       // The slack only widens what is kept; the strict test of AcceptCurrent decides.
-      const double slack = 1e-9 * std::max(1.0, std::fabs(FTargetMass));
-      found = SeekWindow<double>(n, w, upper, lower, c, FTargetMass - FTolerance - slack,
-                                 FTargetMass + FTolerance + slack);
+      const double slack = 1e-9 * std::max(1.0, std::fabs(targetMass_));
+      found = SeekWindow<double>(n, w, upper, lower, c, targetMass_ - tolerance_ - slack,
+                                 targetMass_ + tolerance_ + slack);
     }
   }
   if (!found)
     for (int32_t i = 1; i <= n; ++i)
       c[i] = upper[i];
   for (int32_t i = 1; i <= n; ++i)
-    FCurrent[i] = c[i];
+    current_[i] = c[i];
   return found;
 }
 
 bool TMolFormula::FindFormulaIntern(bool Nominal, bool CheckHRule) {
   const int32_t n = SearchEntries();
   bool found = false;
-  if (FSearchExhausted) {
-    FSearchExhausted = false; // the counts already stand at the start again
+  if (searchExhausted_) {
+    searchExhausted_ = false; // the counts already stand at the start again
   } else if (n > 0) {
     for (;;) {
       if (!SeekCandidate(Nominal))
@@ -579,18 +579,18 @@ bool TMolFormula::FindFormulaIntern(bool Nominal, bool CheckHRule) {
       const bool accept = AcceptCurrent(Nominal, CheckHRule);
       if (accept) {
         ResetEntries();
-        FNumAtoms = n;
+        numAtoms_ = n;
         for (int32_t i = 1; i <= n; ++i) {
-          FAtNum[i] = FUpper.AtNum[i];
-          FAtWgt[i] = FUpper.AtWgt[i];
-          FAtCnt[i] = static_cast<uint8_t>(FCurrent[i]);
+          atNum_[i] = upper_.AtNum[i];
+          atWgt_[i] = upper_.AtWgt[i];
+          atCnt_[i] = static_cast<uint8_t>(current_[i]);
         }
       }
       // The step is taken after a find too, so the next call yields the next formula.
       const bool more = StepCounts();
       if (accept) {
         found = true;
-        FSearchExhausted = !more;
+        searchExhausted_ = !more;
         break;
       }
       if (!more)

@@ -54,7 +54,7 @@ public:
   /// entries changed since by other calls are replaced again); repaints.
   void SetMolFormula(const std::string& Text);
   /// The text last assigned through SetMolFormula, as given.
-  const std::string& GetFormulaText() const { return FText; }
+  const std::string& GetFormulaText() const { return text_; }
   /// Parses a formula with groups "(C2 H5)2 O" into the entries; a part that fails ends the
   /// parse and the entries read so far stay. Groups do not nest: a "(" takes the digits right
   /// behind the next ")" as its multiplier, and a group without digits there counts once.
@@ -86,15 +86,15 @@ public:
   /// Repaints.
   void ShowIt() { FormulaChanged(); }
   /// Number of entries in use (0..20).
-  int32_t GetNumAtoms() const { return FNumAtoms; }
+  int32_t GetNumAtoms() const { return numAtoms_; }
   /// Sets the number of entries; only 1..20 is accepted. No repaint.
   void SetNumAtoms(int32_t Value);
   /// Atomic number of entry i (1..NumAtoms), else 0.
-  int32_t GetAtNum(int32_t i) const { return InUse(i) ? FAtNum[i] : 0; }
+  int32_t GetAtNum(int32_t i) const { return InUse(i) ? atNum_[i] : 0; }
   /// Mass number of entry i (1..NumAtoms), else 0.
-  int32_t GetAtWgt(int32_t i) const { return InUse(i) ? FAtWgt[i] : 0; }
+  int32_t GetAtWgt(int32_t i) const { return InUse(i) ? atWgt_[i] : 0; }
   /// Count of entry i (1..NumAtoms), else 0.
-  int32_t GetAtCnt(int32_t i) const { return InUse(i) ? FAtCnt[i] : 0; }
+  int32_t GetAtCnt(int32_t i) const { return InUse(i) ? atCnt_[i] : 0; }
   /// Sets the element of entry i; ignored outside 1..NumAtoms or for an element outside 1..103.
   void SetAtNum(int32_t i, int32_t Value);
   /// Sets the mass number of entry i to the low byte of Value; ignored outside 1..NumAtoms.
@@ -136,15 +136,15 @@ public:
   /// Shared worker of the two searches. Repaints.
   bool FindFormulaIntern(bool Nominal, bool CheckHRule);
   /// Target mass of the search (0.0 initially).
-  double GetTargetMass() const { return FTargetMass; }
+  double GetTargetMass() const { return targetMass_; }
   /// Tolerance of the exact search (0.05 initially).
-  double GetTolerance() const { return FTolerance; }
+  double GetTolerance() const { return tolerance_; }
   /// Lower-bound record of the search.
-  const TFormulaRec& GetLowerBound() const { return FLower; }
+  const TFormulaRec& GetLowerBound() const { return lower_; }
   /// Upper-bound record of the search.
-  const TFormulaRec& GetUpperBound() const { return FUpper; }
+  const TFormulaRec& GetUpperBound() const { return upper_; }
   /// Current count i (1..20) of the enumeration, 0 outside.
-  int32_t GetCurrentCount(int32_t i) const { return (i >= 1 && i <= MaxFormulaEntries) ? FCurrent[i] : 0; }
+  int32_t GetCurrentCount(int32_t i) const { return (i >= 1 && i <= MaxFormulaEntries) ? current_[i] : 0; }
 
 protected:
   /// Called wherever the formula asks to be repainted; the control overrides it.
@@ -153,7 +153,7 @@ protected:
   void AssignFormula(const TMolFormula& Source) { *this = Source; }
 
 private:
-  bool InUse(int32_t i) const { return i >= 1 && i <= FNumAtoms; }
+  bool InUse(int32_t i) const { return i >= 1 && i <= numAtoms_; }
   void ResetEntries();
   bool AppendEntry(int32_t AtNum, int32_t MassNum, int32_t Count);
   bool SeekCandidate(bool Nominal);
@@ -161,20 +161,20 @@ private:
   bool AcceptCurrent(bool Nominal, bool CheckHRule) const;
   int32_t SearchEntries() const;
 
-  std::string FText = "H2O";
-  int32_t FNumAtoms = 0;
-  RangeArray<uint8_t, 1, MaxFormulaEntries> FAtNum{};
-  RangeArray<uint8_t, 1, MaxFormulaEntries> FAtWgt{};
-  RangeArray<uint8_t, 1, MaxFormulaEntries> FAtCnt{};
+  std::string text_ = "H2O";
+  int32_t numAtoms_ = 0;
+  RangeArray<uint8_t, 1, MaxFormulaEntries> atNum_{};
+  RangeArray<uint8_t, 1, MaxFormulaEntries> atWgt_{};
+  RangeArray<uint8_t, 1, MaxFormulaEntries> atCnt_{};
 
-  double FTargetMass = 0.0;
-  double FTolerance = 0.05;
-  TFormulaRec FLower{};
-  TFormulaRec FUpper{};
-  RangeArray<int32_t, 1, MaxFormulaEntries> FCurrent{};
+  double targetMass_ = 0.0;
+  double tolerance_ = 0.05;
+  TFormulaRec lower_{};
+  TFormulaRec upper_{};
+  RangeArray<int32_t, 1, MaxFormulaEntries> current_{};
   // Set when a find was the very last combination: the next call reports the end instead of
   // starting over, so a `while (Find...)` loop ends.
-  bool FSearchExhausted = false;
+  bool searchExhausted_ = false;
 };
 
 } // namespace vek

@@ -28,7 +28,7 @@ namespace vek {
 void ClearCTElem(CTElem& Elem) { Elem = CTElem{}; }
 
 TCTab::TCTab(TComponent* AOwner) : TComponent(AOwner) {
-  for (CTElem& e : FAtoms)
+  for (CTElem& e : atoms_)
     ClearCTElem(e);
 }
 
@@ -46,11 +46,11 @@ void TCTab::Changed() {
 }
 
 void TCTab::Clear() {
-  FNumAtoms = 0;
-  FStrucName.clear();
-  FCASNr = 0;
-  FCoordUnit = cuUnknown;
-  for (CTElem& e : FAtoms)
+  numAtoms_ = 0;
+  strucName_.clear();
+  casNr_ = 0;
+  coordUnit_ = cuUnknown;
+  for (CTElem& e : atoms_)
     ClearCTElem(e);
   Changed();
 }
@@ -59,13 +59,13 @@ void TCTab::SetNumAtoms(int32_t Value) {
   if (Value < 0 || Value > MaxCTAtoms)
     return;
   for (int32_t a = Value + 1; a <= MaxCTAtoms; ++a)
-    ClearCTElem(FAtoms[a]);
-  FNumAtoms = Value;
+    ClearCTElem(atoms_[a]);
+  numAtoms_ = Value;
   // Lists must not name atoms that no longer exist.
-  for (int32_t a = 1; a <= FNumAtoms; ++a) {
-    CTElem& e = FAtoms[a];
+  for (int32_t a = 1; a <= numAtoms_; ++a) {
+    CTElem& e = atoms_[a];
     for (int32_t s = 1; s <= MaxCTConn; ++s)
-      if (e.ConnTo[s] > FNumAtoms) {
+      if (e.ConnTo[s] > numAtoms_) {
         e.ConnTo[s] = 0;
         e.TypConn[s] = 0;
       }
@@ -74,26 +74,26 @@ void TCTab::SetNumAtoms(int32_t Value) {
 }
 
 void TCTab::SetStrucName(const std::string& Value) {
-  if (Value == FStrucName)
+  if (Value == strucName_)
     return;
-  FStrucName = Value;
+  strucName_ = Value;
   Changed();
 }
 
-std::string TCTab::GetCASNr() const { return FormatCASNr(FCASNr); }
+std::string TCTab::GetCASNr() const { return FormatCASNr(casNr_); }
 
 void TCTab::SetCASNr(const std::string& Value) {
   int32_t n = 0;
   // Tabs around the number count as blanks here, as in every text the table takes.
   if (ConvertStrToCASNr(StripLTBlanks(Value), n))
-    FCASNr = n;
+    casNr_ = n;
   Changed();
 }
 
 void TCTab::SetCoordUnit(CoordUnitType Value) {
-  if (Value == FCoordUnit)
+  if (Value == coordUnit_)
     return;
-  FCoordUnit = Value;
+  coordUnit_ = Value;
   Changed();
 }
 
@@ -108,88 +108,88 @@ bool ValidSlot(int32_t s) { return s >= 1 && s <= MaxCTConn; }
 bool ValidAxis(int32_t i) { return i >= 1 && i <= 3; }
 } // namespace
 
-uint8_t TCTab::GetAtNum(int32_t a) const { return ValidAtom(a) ? FAtoms[a].AtNum : 0; }
+uint8_t TCTab::GetAtNum(int32_t a) const { return ValidAtom(a) ? atoms_[a].AtNum : 0; }
 
 void TCTab::SetAtNum(int32_t a, int32_t Value) {
   if (!ValidAtom(a) || Value < 1 || Value > MaxAtomicNumber)
     return;
-  FAtoms[a].AtNum = static_cast<uint8_t>(Value);
+  atoms_[a].AtNum = static_cast<uint8_t>(Value);
   Changed();
 }
 
-uint8_t TCTab::GetAtWeight(int32_t a) const { return ValidAtom(a) ? FAtoms[a].AtWeight : 0; }
+uint8_t TCTab::GetAtWeight(int32_t a) const { return ValidAtom(a) ? atoms_[a].AtWeight : 0; }
 
 void TCTab::SetAtWeight(int32_t a, uint8_t Value) {
   if (!ValidAtom(a))
     return;
-  FAtoms[a].AtWeight = Value;
+  atoms_[a].AtWeight = Value;
   Changed();
 }
 
-uint8_t TCTab::GetAtFlag(int32_t a) const { return ValidAtom(a) ? FAtoms[a].AtFlag : 0; }
+uint8_t TCTab::GetAtFlag(int32_t a) const { return ValidAtom(a) ? atoms_[a].AtFlag : 0; }
 
 void TCTab::SetAtFlag(int32_t a, uint8_t Value) {
   if (!ValidAtom(a))
     return;
-  FAtoms[a].AtFlag = Value;
+  atoms_[a].AtFlag = Value;
   Changed();
 }
 
-uint8_t TCTab::GetAttrib(int32_t a) const { return ValidAtom(a) ? FAtoms[a].Attrib : 0; }
+uint8_t TCTab::GetAttrib(int32_t a) const { return ValidAtom(a) ? atoms_[a].Attrib : 0; }
 
 void TCTab::SetAttrib(int32_t a, uint8_t Value) {
   if (!ValidAtom(a))
     return;
-  FAtoms[a].Attrib = Value;
+  atoms_[a].Attrib = Value;
   Changed();
 }
 
-int8_t TCTab::GetCharge(int32_t a) const { return ValidAtom(a) ? FAtoms[a].Charge : int8_t{0}; }
+int8_t TCTab::GetCharge(int32_t a) const { return ValidAtom(a) ? atoms_[a].Charge : int8_t{0}; }
 
 void TCTab::SetCharge(int32_t a, int8_t Value) {
   if (!ValidAtom(a))
     return;
-  FAtoms[a].Charge = Value;
+  atoms_[a].Charge = Value;
   Changed();
 }
 
 uint8_t TCTab::GetConnTo(int32_t a, int32_t Slot) const {
-  return (ValidAtom(a) && ValidSlot(Slot)) ? FAtoms[a].ConnTo[Slot] : 0;
+  return (ValidAtom(a) && ValidSlot(Slot)) ? atoms_[a].ConnTo[Slot] : 0;
 }
 
 void TCTab::SetConnTo(int32_t a, int32_t Slot, uint8_t Value) {
   // Every algorithm indexes atoms by these bytes: a partner beyond the table is never stored.
   if (!ValidAtom(a) || !ValidSlot(Slot) || Value > MaxCTAtoms)
     return;
-  FAtoms[a].ConnTo[Slot] = Value;
+  atoms_[a].ConnTo[Slot] = Value;
   Changed();
 }
 
 uint8_t TCTab::GetTypConn(int32_t a, int32_t Slot) const {
-  return (ValidAtom(a) && ValidSlot(Slot)) ? FAtoms[a].TypConn[Slot] : 0;
+  return (ValidAtom(a) && ValidSlot(Slot)) ? atoms_[a].TypConn[Slot] : 0;
 }
 
 void TCTab::SetTypConn(int32_t a, int32_t Slot, uint8_t Value) {
   if (!ValidAtom(a) || !ValidSlot(Slot))
     return;
-  FAtoms[a].TypConn[Slot] = Value;
+  atoms_[a].TypConn[Slot] = Value;
   Changed();
 }
 
 float TCTab::GetCoords(int32_t a, int32_t Axis) const {
-  return (ValidAtom(a) && ValidAxis(Axis)) ? FAtoms[a].Coords[Axis] : 0.0f;
+  return (ValidAtom(a) && ValidAxis(Axis)) ? atoms_[a].Coords[Axis] : 0.0f;
 }
 
 void TCTab::SetCoords(int32_t a, int32_t Axis, float Value) {
   if (!ValidAtom(a) || !ValidAxis(Axis))
     return;
-  FAtoms[a].Coords[Axis] = Value;
+  atoms_[a].Coords[Axis] = Value;
   Changed();
 }
 
 CTElem TCTab::GetAtomEntries(int32_t a) const {
   if (ValidAtom(a))
-    return FAtoms[a];
+    return atoms_[a];
   CTElem e;
   ClearCTElem(e);
   return e;
@@ -198,7 +198,7 @@ CTElem TCTab::GetAtomEntries(int32_t a) const {
 void TCTab::SetAtomEntries(int32_t a, const CTElem& Value) {
   if (!ValidAtom(a))
     return;
-  CTElem& e = FAtoms[a];
+  CTElem& e = atoms_[a];
   e = Value;
   for (int32_t s = 1; s <= MaxCTConn; ++s)
     if (e.ConnTo[s] > MaxCTAtoms) {
@@ -213,14 +213,14 @@ int32_t TCTab::GetNBonds(int32_t a) const {
     return 0;
   int32_t n = 0;
   for (int32_t s = 1; s <= MaxCTConn; ++s)
-    n += FAtoms[a].ConnTo[s] != 0 ? 1 : 0;
+    n += atoms_[a].ConnTo[s] != 0 ? 1 : 0;
   return n;
 }
 
 bool TCTab::GetCoordsPresent() const {
-  for (int32_t a = 1; a <= FNumAtoms; ++a)
+  for (int32_t a = 1; a <= numAtoms_; ++a)
     for (int32_t i = 1; i <= 3; ++i)
-      if (FAtoms[a].Coords[i] != 0.0f)
+      if (atoms_[a].Coords[i] != 0.0f)
         return true;
   return false;
 }
@@ -228,8 +228,8 @@ bool TCTab::GetCoordsPresent() const {
 void TCTab::SetCoordsPresent(bool Value) {
   if (Value)
     return;
-  for (int32_t a = 1; a <= FNumAtoms; ++a)
-    FAtoms[a].Coords.Fill(0.0f);
+  for (int32_t a = 1; a <= numAtoms_; ++a)
+    atoms_[a].Coords.Fill(0.0f);
   Changed();
 }
 
@@ -251,7 +251,7 @@ bool TCTab::ListsPartner(int32_t a, int32_t b, uint8_t* Type) const {
   for (int32_t s = 1; s <= MaxCTConn; ++s)
     if (Partner(a, s) == b) {
       if (Type)
-        *Type = FAtoms[a].TypConn[s];
+        *Type = atoms_[a].TypConn[s];
       return true;
     }
   return false;
@@ -259,7 +259,7 @@ bool TCTab::ListsPartner(int32_t a, int32_t b, uint8_t* Type) const {
 
 // Removes b from a's list and closes the gap; true when b was listed.
 bool TCTab::RemoveFromList(int32_t a, int32_t b) {
-  CTElem& e = FAtoms[a];
+  CTElem& e = atoms_[a];
   for (int32_t s = 1; s <= MaxCTConn; ++s)
     if (e.ConnTo[s] == b) {
       for (int32_t k = s; k < MaxCTConn; ++k) {
@@ -275,7 +275,7 @@ bool TCTab::RemoveFromList(int32_t a, int32_t b) {
 
 // Puts (b, t) into the first free slot of a; false when the list is full.
 bool TCTab::AppendToList(int32_t a, int32_t b, uint8_t t) {
-  CTElem& e = FAtoms[a];
+  CTElem& e = atoms_[a];
   for (int32_t s = 1; s <= MaxCTConn; ++s)
     if (e.ConnTo[s] == 0) {
       e.ConnTo[s] = static_cast<uint8_t>(b);
@@ -288,7 +288,7 @@ bool TCTab::AppendToList(int32_t a, int32_t b, uint8_t t) {
 // Moves the connections of a into the first slots in their order; with DropRepeats a later
 // slot naming the same partner as an earlier one is dropped.
 void TCTab::PackList(int32_t a, bool DropRepeats) {
-  CTElem& e = FAtoms[a];
+  CTElem& e = atoms_[a];
   uint8_t conn[MaxCTConn], type[MaxCTConn];
   int32_t n = 0;
   for (int32_t s = 1; s <= MaxCTConn; ++s) {
@@ -312,7 +312,7 @@ bool TCTab::EnterConn(int32_t a, int32_t b, int32_t t) {
   // corrupt the lists or index past them.
   if (!ValidAtom(a) || b < 1 || b > MaxCTAtoms || a == b)
     return false;
-  CTElem& e = FAtoms[a];
+  CTElem& e = atoms_[a];
   for (int32_t s = 1; s <= MaxCTConn; ++s) {
     if (e.ConnTo[s] == b || e.ConnTo[s] == 0) {
       e.ConnTo[s] = static_cast<uint8_t>(b);
@@ -339,11 +339,11 @@ bool TCTab::MakeConnection(int32_t a, int32_t b, uint8_t t) {
 }
 
 void TCTab::MakeSymmetricConnections() {
-  for (int32_t i = 1; i <= FNumAtoms; ++i)
+  for (int32_t i = 1; i <= numAtoms_; ++i)
     for (int32_t s = 1; s <= MaxCTConn; ++s) {
       const int32_t p = Partner(i, s);
       if (p != 0)
-        EnterConn(p, i, FAtoms[i].TypConn[s]);
+        EnterConn(p, i, atoms_[i].TypConn[s]);
     }
 }
 
@@ -353,13 +353,13 @@ uint8_t TCTab::CheckConnect(int32_t a, int32_t b) const {
   const int32_t n = GetNBonds(a);
   for (int32_t s = 1; s <= n; ++s)
     if (Partner(a, s) == b)
-      return FAtoms[a].TypConn[s];
+      return atoms_[a].TypConn[s];
   return 0;
 }
 
 int32_t TCTab::MaxNBonds(int32_t& Atom) const {
   int32_t best = 0;
-  for (int32_t a = 1; a <= FNumAtoms; ++a) {
+  for (int32_t a = 1; a <= numAtoms_; ++a) {
     const int32_t n = GetNBonds(a);
     if (a == 1 || n > best) {
       best = n;
@@ -374,15 +374,15 @@ int32_t TCTab::MaxNBonds(int32_t& Atom) const {
 // ---------------------------------------------------------------------------------------------
 
 void TCTab::ClearAttributes() {
-  for (int32_t a = 1; a <= FNumAtoms; ++a)
-    FAtoms[a].Attrib = 0;
+  for (int32_t a = 1; a <= numAtoms_; ++a)
+    atoms_[a].Attrib = 0;
 }
 
 bool TCTab::AddAtom(const CTElem& Elem) {
-  if (FNumAtoms >= MaxCTAtoms)
+  if (numAtoms_ >= MaxCTAtoms)
     return false;
-  ++FNumAtoms;
-  CTElem& e = FAtoms[FNumAtoms];
+  ++numAtoms_;
+  CTElem& e = atoms_[numAtoms_];
   e.AtNum = Elem.AtNum;
   e.AtWeight = Elem.AtWeight;
   e.AtFlag = Elem.AtFlag;
@@ -391,23 +391,23 @@ bool TCTab::AddAtom(const CTElem& Elem) {
   e.Coords = Elem.Coords;
   for (int32_t s = 1; s <= MaxCTConn; ++s)
     if (Elem.ConnTo[s] != 0)
-      EnterConn(FNumAtoms, Elem.ConnTo[s], Elem.TypConn[s]);
+      EnterConn(numAtoms_, Elem.ConnTo[s], Elem.TypConn[s]);
   return true;
 }
 
 void TCTab::DeleteAtom(int32_t n) {
   if (!ValidAtom(n))
     return;
-  const CTElem gone = FAtoms[n];
+  const CTElem gone = atoms_[n];
   // Bonds created to join the neighbours of n, in final numbering after the move below.
   std::vector<std::pair<int32_t, int32_t>> joined;
 
   // 1. Each atom listing n loses that slot and is joined to n's other neighbours. Both ends of
   //    a new bond take one type: the second end copies what the first end received.
-  for (int32_t i = 1; i <= FNumAtoms; ++i) {
+  for (int32_t i = 1; i <= numAtoms_; ++i) {
     if (i == n)
       continue;
-    CTElem& e = FAtoms[i];
+    CTElem& e = atoms_[i];
     for (int32_t s = 1; s <= MaxCTConn; ++s) {
       if (e.ConnTo[s] != n)
         continue;
@@ -427,38 +427,38 @@ void TCTab::DeleteAtom(int32_t n) {
   }
 
   // 2./3. The last atom moves into slot n (which keeps its own DrawInfo); lists are renumbered.
-  const int32_t last = FNumAtoms;
+  const int32_t last = numAtoms_;
   if (n != last) {
-    CTElem& dst = FAtoms[n];
-    const CTElem& src = FAtoms[last];
+    CTElem& dst = atoms_[n];
+    const CTElem& src = atoms_[last];
     const uint32_t drawInfo = dst.DrawInfo;
     dst = src;
     dst.DrawInfo = drawInfo;
   }
-  --FNumAtoms;
-  for (int32_t i = 1; i <= FNumAtoms; ++i)
+  --numAtoms_;
+  for (int32_t i = 1; i <= numAtoms_; ++i)
     for (int32_t s = 1; s <= MaxCTConn; ++s)
-      if (FAtoms[i].ConnTo[s] == last)
-        FAtoms[i].ConnTo[s] = static_cast<uint8_t>(n);
-  ClearCTElem(FAtoms[last]);
+      if (atoms_[i].ConnTo[s] == last)
+        atoms_[i].ConnTo[s] = static_cast<uint8_t>(n);
+  ClearCTElem(atoms_[last]);
   auto renumber = [&](int32_t a) { return a == last ? n : a; };
 
   // 4. Repeated partners (a neighbour already bonded to another one) are dropped, lists packed.
-  for (int32_t i = 1; i <= FNumAtoms; ++i)
+  for (int32_t i = 1; i <= numAtoms_; ++i)
     PackList(i, true);
 
   // A join that only one end could take (the other list was full) is withdrawn again.
   for (const auto& [i0, p0] : joined) {
     const int32_t i = renumber(i0), p = renumber(p0);
-    if (ValidAtom(i) && p >= 1 && p <= FNumAtoms && !ListsPartner(p, i))
+    if (ValidAtom(i) && p >= 1 && p <= numAtoms_ && !ListsPartner(p, i))
       RemoveFromList(i, p);
   }
 }
 
 void TCTab::RemoveHydrogen() {
   int32_t a = 1;
-  while (a <= FNumAtoms) {
-    if (FAtoms[a].AtNum == 1)
+  while (a <= numAtoms_) {
+    if (atoms_[a].AtNum == 1)
       DeleteAtom(a); // the atom moved into slot a is looked at next
     else
       ++a;
@@ -467,8 +467,8 @@ void TCTab::RemoveHydrogen() {
 
 int32_t TCTab::AtomCount(uint8_t AtNum) const {
   int32_t n = 0;
-  for (int32_t a = 1; a <= FNumAtoms; ++a)
-    n += FAtoms[a].AtNum == AtNum ? 1 : 0;
+  for (int32_t a = 1; a <= numAtoms_; ++a)
+    n += atoms_[a].AtNum == AtNum ? 1 : 0;
   return n;
 }
 
@@ -500,7 +500,7 @@ int32_t StandardValence(uint8_t z) {
 int32_t TCTab::NrHAtoms(int32_t a) const {
   if (!ValidAtom(a))
     return 0;
-  const CTElem& e = FAtoms[a];
+  const CTElem& e = atoms_[a];
   if (e.AtNum == 1)
     return 0;
   const int32_t nb = GetNBonds(a);
@@ -511,7 +511,7 @@ int32_t TCTab::NrHAtoms(int32_t a) const {
     const uint8_t t = e.TypConn[s];
     if (p == 0)
       continue;
-    if (FAtoms[p].AtNum == 1)
+    if (atoms_[p].AtNum == 1)
       ++h;
     if (t == 4) {
       v += 1;
@@ -519,7 +519,7 @@ int32_t TCTab::NrHAtoms(int32_t a) const {
     } else {
       v += t;
     }
-    if (t == 3 && FAtoms[p].AtNum == 6 && p <= FNumAtoms && GetNBonds(p) == 1)
+    if (t == 3 && atoms_[p].AtNum == 6 && p <= numAtoms_ && GetNBonds(p) == 1)
       tripleToTerminalC = true;
   }
   const int32_t valence = StandardValence(e.AtNum);
@@ -537,7 +537,7 @@ int32_t TCTab::NrHAtoms(int32_t a) const {
 
 int32_t TCTab::CalcMissingH() const {
   int32_t n = 0;
-  for (int32_t a = 1; a <= FNumAtoms; ++a)
+  for (int32_t a = 1; a <= numAtoms_; ++a)
     n += NrHAtoms(a);
   return n;
 }
@@ -552,8 +552,8 @@ bool TCTab::CalcMolecularFormula(TFormulaRec& Formula) const {
   const int32_t hydrogens = CalcMissingH();
   if (hydrogens > 0)
     list[n++] = {1, 1, hydrogens};
-  for (int32_t a = 1; a <= FNumAtoms; ++a) {
-    const CTElem& e = FAtoms[a];
+  for (int32_t a = 1; a <= numAtoms_; ++a) {
+    const CTElem& e = atoms_[a];
     if (e.AtNum == 1)
       continue; // explicit hydrogens are counted by CalcMissingH
     Entry* hit = nullptr;
@@ -597,9 +597,9 @@ bool TCTab::CalcMolecularFormula(TFormulaRec& Formula) const {
 
 double TCTab::CalcChemMolWeight() const {
   double w = CalcMissingH() * ChemAtWeight(1);
-  for (int32_t a = 1; a <= FNumAtoms; ++a)
-    if (FAtoms[a].AtNum != 1)
-      w += ChemAtWeight(FAtoms[a].AtNum);
+  for (int32_t a = 1; a <= numAtoms_; ++a)
+    if (atoms_[a].AtNum != 1)
+      w += ChemAtWeight(atoms_[a].AtNum);
   return w;
 }
 
@@ -609,21 +609,21 @@ double TCTab::CalcChemMolWeight() const {
 
 void TCTab::CalcMolCenter(double& x, double& y, double& z) const {
   x = y = z = 0.0;
-  if (FNumAtoms < 1)
+  if (numAtoms_ < 1)
     return;
-  for (int32_t a = 1; a <= FNumAtoms; ++a) {
-    x += FAtoms[a].Coords[1];
-    y += FAtoms[a].Coords[2];
-    z += FAtoms[a].Coords[3];
+  for (int32_t a = 1; a <= numAtoms_; ++a) {
+    x += atoms_[a].Coords[1];
+    y += atoms_[a].Coords[2];
+    z += atoms_[a].Coords[3];
   }
-  x /= FNumAtoms;
-  y /= FNumAtoms;
-  z /= FNumAtoms;
+  x /= numAtoms_;
+  y /= numAtoms_;
+  z /= numAtoms_;
 }
 
 int32_t TCTab::FindAtomInBox(double x, double y, double z, double dx, double dy, double dz) const {
-  for (int32_t a = FNumAtoms; a >= 1; --a) {
-    const auto& c = FAtoms[a].Coords;
+  for (int32_t a = numAtoms_; a >= 1; --a) {
+    const auto& c = atoms_[a].Coords;
     if (std::fabs(c[1] - x) <= dx && std::fabs(c[2] - y) <= dy && std::fabs(c[3] - z) <= dz)
       return a;
   }
@@ -633,8 +633,8 @@ int32_t TCTab::FindAtomInBox(double x, double y, double z, double dx, double dy,
 void TCTab::FindClosestAtom(double x, double y, double z, int32_t& Atom, double& Dist) const {
   Dist = uc_MaxDouble;
   Atom = 0;
-  for (int32_t a = 1; a <= FNumAtoms; ++a) {
-    const auto& c = FAtoms[a].Coords;
+  for (int32_t a = 1; a <= numAtoms_; ++a) {
+    const auto& c = atoms_[a].Coords;
     const double d = std::sqrt((c[1] - x) * (c[1] - x) + (c[2] - y) * (c[2] - y) + (c[3] - z) * (c[3] - z));
     if (d < Dist) {
       Dist = d;
@@ -645,7 +645,7 @@ void TCTab::FindClosestAtom(double x, double y, double z, int32_t& Atom, double&
 
 double TCTab::CalcMolExtents(double& MinX, double& MinY, double& MaxX, double& MaxY, double& CentX,
                              double& CentY) const {
-  if (FNumAtoms <= 1) {
+  if (numAtoms_ <= 1) {
     MinX = 1.0;
     MinY = 1.0;
     MaxX = 10000.0;
@@ -660,8 +660,8 @@ double TCTab::CalcMolExtents(double& MinX, double& MinY, double& MaxX, double& M
   float sumX = 0.0f, sumY = 0.0f;
   double bondSum = 0.0;
   int32_t bonds = 0;
-  for (int32_t a = 1; a <= FNumAtoms; ++a) {
-    const CTElem& e = FAtoms[a];
+  for (int32_t a = 1; a <= numAtoms_; ++a) {
+    const CTElem& e = atoms_[a];
     const double x = e.Coords[1], y = e.Coords[2];
     MinX = std::min(MinX, x);
     MinY = std::min(MinY, y);
@@ -673,14 +673,14 @@ double TCTab::CalcMolExtents(double& MinX, double& MinY, double& MaxX, double& M
       const int32_t p = Partner(a, s);
       if (p == 0)
         continue;
-      const double dx = FAtoms[p].Coords[1] - x, dy = FAtoms[p].Coords[2] - y;
+      const double dx = atoms_[p].Coords[1] - x, dy = atoms_[p].Coords[2] - y;
       bondSum += std::sqrt(dx * dx + dy * dy);
       ++bonds;
     }
   }
   // Summed in single precision, divided in double.
-  CentX = static_cast<double>(sumX) / FNumAtoms;
-  CentY = static_cast<double>(sumY) / FNumAtoms;
+  CentX = static_cast<double>(sumX) / numAtoms_;
+  CentY = static_cast<double>(sumY) / numAtoms_;
   return bonds > 0 ? bondSum / bonds : 0.0;
 }
 
@@ -690,16 +690,16 @@ double TCTab::CalcMolExtents(double& MinX, double& MinY, double& MaxX, double& M
 
 void TCTab::CopyFrom(const TCTab& Source) {
   if (&Source != this) {
-    FNumAtoms = Source.FNumAtoms;
-    FStrucName = Source.FStrucName;
-    FCoordUnit = Source.FCoordUnit;
-    FCASNr = Source.FCASNr;
+    numAtoms_ = Source.numAtoms_;
+    strucName_ = Source.strucName_;
+    coordUnit_ = Source.coordUnit_;
+    casNr_ = Source.casNr_;
     for (int32_t a = 1; a <= MaxCTAtoms; ++a) {
       // Atoms in use keep their display word; unused slots stay fully cleared, so an atom
       // added later does not inherit the colour of one that stood there before.
-      const uint32_t drawInfo = a <= FNumAtoms ? FAtoms[a].DrawInfo : CTDrawInfoDefault;
-      FAtoms[a] = Source.FAtoms[a];
-      FAtoms[a].DrawInfo = drawInfo;
+      const uint32_t drawInfo = a <= numAtoms_ ? atoms_[a].DrawInfo : CTDrawInfoDefault;
+      atoms_[a] = Source.atoms_[a];
+      atoms_[a].DrawInfo = drawInfo;
     }
   }
   Changed();
@@ -707,19 +707,19 @@ void TCTab::CopyFrom(const TCTab& Source) {
 
 bool TCTab::JoinFragment(const TCTab& Fragment) {
   // Work on a copy: the fragment may be this table itself.
-  const int32_t fragAtoms = Fragment.FNumAtoms;
-  RangeArray<CTElem, 1, MaxCTAtoms> frag = Fragment.FAtoms;
+  const int32_t fragAtoms = Fragment.numAtoms_;
+  RangeArray<CTElem, 1, MaxCTAtoms> frag = Fragment.atoms_;
 
   // Map each fragment atom to its number here: flagged atoms to this table's highest-numbered
   // atom with the same flag, the others (and flagged ones without a partner) to new numbers.
   RangeArray<int32_t, 1, MaxCTAtoms> map{};
   RangeArray<bool, 1, MaxCTAtoms> isNew{};
-  int32_t next = FNumAtoms;
+  int32_t next = numAtoms_;
   for (int32_t f = 1; f <= fragAtoms; ++f) {
     int32_t partner = 0;
     if (frag[f].AtFlag != 0)
-      for (int32_t a = FNumAtoms; a >= 1 && partner == 0; --a)
-        if (FAtoms[a].AtFlag == frag[f].AtFlag)
+      for (int32_t a = numAtoms_; a >= 1 && partner == 0; --a)
+        if (atoms_[a].AtFlag == frag[f].AtFlag)
           partner = a;
     if (partner == 0) {
       partner = ++next;
@@ -744,7 +744,7 @@ bool TCTab::JoinFragment(const TCTab& Fragment) {
       AddAtom(frag[f]);
       continue;
     }
-    CTElem& target = FAtoms[map[f]];
+    CTElem& target = atoms_[map[f]];
     target.AtNum = frag[f].AtNum;
     target.AtWeight = frag[f].AtWeight;
     target.Charge = frag[f].Charge;
@@ -756,11 +756,11 @@ bool TCTab::JoinFragment(const TCTab& Fragment) {
 }
 
 bool TCTab::LinkFragment(const TCTab& Fragment) {
-  const int32_t before = FNumAtoms;
-  const int32_t fragAtoms = Fragment.FNumAtoms;
+  const int32_t before = numAtoms_;
+  const int32_t fragAtoms = Fragment.numAtoms_;
   if (before + fragAtoms > MaxCTAtoms)
     return false;
-  const RangeArray<CTElem, 1, MaxCTAtoms> frag = Fragment.FAtoms; // may be this table
+  const RangeArray<CTElem, 1, MaxCTAtoms> frag = Fragment.atoms_; // may be this table
   for (int32_t f = 1; f <= fragAtoms; ++f) {
     CTElem e = frag[f];
     for (int32_t s = 1; s <= MaxCTConn; ++s) {
@@ -770,11 +770,11 @@ bool TCTab::LinkFragment(const TCTab& Fragment) {
     AddAtom(e);
   }
   for (int32_t a = 1; a <= before; ++a) {
-    const uint8_t flag = FAtoms[a].AtFlag;
+    const uint8_t flag = atoms_[a].AtFlag;
     if (flag == 0)
       continue;
-    for (int32_t b = before + 1; b <= FNumAtoms; ++b)
-      if (FAtoms[b].AtFlag == flag)
+    for (int32_t b = before + 1; b <= numAtoms_; ++b)
+      if (atoms_[b].AtFlag == flag)
         MakeConnection(a, b, 1);
   }
   return true;
@@ -788,13 +788,13 @@ uint16_t TCTab::CompareWith(const TCTab& Other) const {
         c = static_cast<char>(c - 'A' + 'a');
     return s;
   };
-  if (FNumAtoms != Other.FNumAtoms)
+  if (numAtoms_ != Other.numAtoms_)
     d |= ctdNumAtoms;
-  if (lower(FStrucName) != lower(Other.FStrucName))
+  if (lower(strucName_) != lower(Other.strucName_))
     d |= ctdStrucName;
-  if (FCoordUnit != Other.FCoordUnit)
+  if (coordUnit_ != Other.coordUnit_)
     d |= ctdCoordUnit;
-  if (FCASNr != Other.FCASNr)
+  if (casNr_ != Other.casNr_)
     d |= ctdCASNr;
   for (int32_t a = 1; a <= MaxCTAtoms; ++a) {
     const CTElem x = GetAtomEntries(a), y = Other.GetAtomEntries(a);

@@ -173,12 +173,12 @@ public:
   /// Empties the table (atoms, name, CAS number, CoordUnit); fires Changed.
   void Clear();
   /// Atoms in use (0..63).
-  int32_t GetNumAtoms() const { return FNumAtoms; }
+  int32_t GetNumAtoms() const { return numAtoms_; }
   /// Sets the number of atoms (0..63, else ignored). Slots beyond the new count are cleared
   /// and connections to them dropped, so no list names an atom that does not exist. No event.
   void SetNumAtoms(int32_t Value);
   /// Name of the structure.
-  const std::string& GetStrucName() const { return FStrucName; }
+  const std::string& GetStrucName() const { return strucName_; }
   /// Sets the name; fires Changed when it differs.
   void SetStrucName(const std::string& Value);
   /// CAS registry number as text ("7732-18-5"; "0-00-0" for none).
@@ -188,7 +188,7 @@ public:
   /// cases.
   void SetCASNr(const std::string& Value);
   /// Unit of the coordinates.
-  CoordUnitType GetCoordUnit() const { return FCoordUnit; }
+  CoordUnitType GetCoordUnit() const { return coordUnit_; }
   /// Sets the unit of the coordinates; fires Changed when it differs.
   void SetCoordUnit(CoordUnitType Value);
   /// Same rule as the free CheckCASNr.
@@ -333,7 +333,7 @@ public:
   int32_t FindSSSR(RingListType& Rings);
   /// True when the last FindShortestRings, FindSSSR or CalcAttributes found more rings than
   /// a ring list holds (the list then holds the first 100).
-  bool GetRingListFull() const { return FRingListFull; }
+  bool GetRingListFull() const { return ringListFull_; }
   /// Sets the TAtomAttribute bits of every atom from the ring set; returns its ring count.
   int32_t CalcAttributes();
   /// Code of the environment of atom a (element and sorted neighbour element/bond values);
@@ -427,33 +427,33 @@ public:
   bool SearchSubStruc(const TCTab& Query, TSubStrucMap& Map, bool CompareBonds);
   /// Tracing: each matching step appends to "substrct.txt" in GetSubStrucTraceDir (off by
   /// default; a failed write is ignored).
-  void SetSubStrucTrace(bool Value) { FTrace = Value; }
+  void SetSubStrucTrace(bool Value) { trace_ = Value; }
   /// True when the search writes its trace file.
-  bool GetSubStrucTrace() const { return FTrace; }
+  bool GetSubStrucTrace() const { return trace_; }
   /// Directory of the trace file ("" = the current directory).
-  void SetSubStrucTraceDir(const std::string& Dir) { FTraceDir = Dir; }
+  void SetSubStrucTraceDir(const std::string& Dir) { traceDir_ = Dir; }
   /// Directory of the trace file.
-  const std::string& GetSubStrucTraceDir() const { return FTraceDir; }
+  const std::string& GetSubStrucTraceDir() const { return traceDir_; }
 
 private:
-  bool ValidAtom(int32_t a) const { return a >= 1 && a <= FNumAtoms; }
+  bool ValidAtom(int32_t a) const { return a >= 1 && a <= numAtoms_; }
   // The partner in slot s of atom a, 0 for a free slot (partners are 1..63 by construction).
-  int32_t Partner(int32_t a, int32_t s) const { return FAtoms[a].ConnTo[s]; }
+  int32_t Partner(int32_t a, int32_t s) const { return atoms_[a].ConnTo[s]; }
   bool CanEnter(int32_t a, int32_t b) const;
   bool RemoveFromList(int32_t a, int32_t b);
   bool AppendToList(int32_t a, int32_t b, uint8_t t);
   void PackList(int32_t a, bool DropRepeats);
   bool ListsPartner(int32_t a, int32_t b, uint8_t* Type = nullptr) const;
 
-  int32_t FNumAtoms = 0;
-  std::string FStrucName;
-  int32_t FCASNr = 0;
-  CoordUnitType FCoordUnit = cuUnknown;
-  RangeArray<CTElem, 1, MaxCTAtoms> FAtoms{};
+  int32_t numAtoms_ = 0;
+  std::string strucName_;
+  int32_t casNr_ = 0;
+  CoordUnitType coordUnit_ = cuUnknown;
+  RangeArray<CTElem, 1, MaxCTAtoms> atoms_{};
   // Ring search, files and substructure search state (vek_cstruct_rings.cpp and friends)
-  bool FRingListFull = false;
-  bool FTrace = false;
-  std::string FTraceDir;
+  bool ringListFull_ = false;
+  bool trace_ = false;
+  std::string traceDir_;
   friend struct TCTabFileAccess;
   friend struct TSubStrucSearch;
 };

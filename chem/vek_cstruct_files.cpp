@@ -258,7 +258,7 @@ struct TCTabFileAccess {
       coords[i][0] = RealField(line, 1, 10);
       coords[i][1] = RealField(line, 11, 20);
       coords[i][2] = RealField(line, 21, 30);
-      CTElem& e = t.FAtoms[i];
+      CTElem& e = t.atoms_[i];
       e.AtNum = static_cast<uint8_t>(AtomicNumber(Trim(Columns(line, 32, 34))));
       e.AtWeight = MassNumber(e.AtNum, IntField(line, 35, 36));
       e.Charge = ChargeFromCode(IntField(line, 37, 39));
@@ -314,8 +314,8 @@ struct TCTabFileAccess {
   // line replaces the charges of the atom block, as the format has it.
   static void ApplyChargeLine(TCTab& t, const std::string& line, bool& reset) {
     if (!reset) {
-      for (int32_t a = 1; a <= t.FNumAtoms; ++a)
-        t.FAtoms[a].Charge = 0;
+      for (int32_t a = 1; a <= t.numAtoms_; ++a)
+        t.atoms_[a].Charge = 0;
       reset = true;
     }
     std::istringstream in(line.substr(6));
@@ -326,20 +326,20 @@ struct TCTabFileAccess {
       int32_t a = 0, c = 0;
       if (!(in >> a >> c))
         return;
-      if (a >= 1 && a <= t.FNumAtoms && c >= -15 && c <= 15)
-        t.FAtoms[a].Charge = static_cast<int8_t>(c);
+      if (a >= 1 && a <= t.numAtoms_ && c >= -15 && c <= 15)
+        t.atoms_[a].Charge = static_cast<int8_t>(c);
     }
   }
 
   // Partners named beyond NumAtoms would point at empty slots; false when there were any.
   static bool DropDanglingPartners(TCTab& t) {
     bool clean = true;
-    for (int32_t a = 1; a <= t.FNumAtoms; ++a)
+    for (int32_t a = 1; a <= t.numAtoms_; ++a)
       for (int32_t s = 1; s <= MaxCTConn; ++s)
-        if (t.FAtoms[a].ConnTo[s] > t.FNumAtoms)
+        if (t.atoms_[a].ConnTo[s] > t.numAtoms_)
           clean = false;
     if (!clean)
-      t.SetNumAtoms(t.FNumAtoms);
+      t.SetNumAtoms(t.numAtoms_);
     return clean;
   }
 };
@@ -383,7 +383,7 @@ bool TCTab::ReadFromMDLSDFile(TTextFile& F, TPropRec& Props) {
   bool ok = accepted;
   if (accepted) {
     Clear();
-    FStrucName = name;
+    strucName_ = name;
     SetNumAtoms(na);
     double coords[MaxCTAtoms + 1][3] = {};
     bool complete = true;
@@ -408,7 +408,7 @@ bool TCTab::ReadFromMDLSDFile(TTextFile& F, TPropRec& Props) {
       coords[i][0] = x;
       coords[i][1] = y;
       coords[i][2] = z;
-      CTElem& e = FAtoms[i];
+      CTElem& e = atoms_[i];
       e.AtNum = static_cast<uint8_t>(AtomicNumber(Trim(sym)));
       e.AtWeight = MassNumber(e.AtNum, diff);
       e.Charge = ChargeFromCode(code);
@@ -578,7 +578,7 @@ bool TCTab::ReadConnTabBody(TTextFile& F) {
     if (lines <= 0 || n < 0 || n > MaxCTAtoms)
       return false;
     Clear();
-    bool ok = ReadNameLines(F, int64_t{lines} - 2 * int64_t{n}, FStrucName);
+    bool ok = ReadNameLines(F, int64_t{lines} - 2 * int64_t{n}, strucName_);
     for (int32_t i = 1; i <= n && ok; ++i) {
       CTElem e;
       int32_t seq = 0, z = 0, w = 0, attr = 0, charge = 0, k = 0;
@@ -627,7 +627,7 @@ bool TCTab::ReadFromClearTextFileCTABG(TTextFile& F) {
     if (lines <= 0 || n < 0 || n > MaxCTAtoms)
       return false;
     Clear();
-    bool ok = ReadNameLines(F, int64_t{lines} - n, FStrucName);
+    bool ok = ReadNameLines(F, int64_t{lines} - n, strucName_);
     for (int32_t i = 1; i <= n && ok; ++i) {
       CTElem e;
       int32_t z = 0, w = 0, attr = 0, charge = 0;
@@ -759,12 +759,12 @@ void TCTab::WriteToMDLMolStream(TStream& S, ShortString<255>& Header, const std:
 }
 
 void TCTab::WriteToClearTextFile(TTextFile& F) const {
-  const int32_t n = FNumAtoms;
+  const int32_t n = numAtoms_;
   // One name line always, so that even an empty table has a positive line count.
   F.WriteLn("/CONTAB " + std::to_string(2 * n + 1) + " " + std::to_string(n));
-  F.WriteLn(" " + OneLine(FStrucName));
+  F.WriteLn(" " + OneLine(strucName_));
   for (int32_t a = 1; a <= n; ++a) {
-    const CTElem& e = FAtoms[a];
+    const CTElem& e = atoms_[a];
     F.WriteLn(std::to_string(a) + " " + std::to_string(e.AtNum) + " " +
               std::to_string(e.AtWeight) + " " + std::to_string(e.Attrib) + " " +
               std::to_string(e.Charge) + " " + Shortest(e.Coords[1]) + " " +
@@ -781,20 +781,20 @@ void TCTab::WriteToClearTextFile(TTextFile& F) const {
 
 void TCTab::WriteToMolConnXFile(int32_t Id, TTextFile& F) const {
   int32_t entries = 0;
-  for (int32_t a = 1; a <= FNumAtoms; ++a)
+  for (int32_t a = 1; a <= numAtoms_; ++a)
     entries += GetNBonds(a);
-  F.WriteLn("MOLCONNX " + std::to_string(Id) + " " + std::to_string(FNumAtoms) + " " +
-            std::to_string(entries / 2) + " " + OneLine(FStrucName));
-  for (int32_t a = 1; a <= FNumAtoms; ++a) {
-    const int32_t z = FAtoms[a].AtNum;
+  F.WriteLn("MOLCONNX " + std::to_string(Id) + " " + std::to_string(numAtoms_) + " " +
+            std::to_string(entries / 2) + " " + OneLine(strucName_));
+  for (int32_t a = 1; a <= numAtoms_; ++a) {
+    const int32_t z = atoms_[a].AtNum;
     std::string sym = z >= 1 && z <= MaxAtomicNumber ? CElemSymb(z) : std::string();
     if (sym.empty())
       sym = "*";
     const int32_t k = GetNBonds(a);
-    std::string line = std::to_string(a) + " " + sym + " " + std::to_string(FAtoms[a].Charge) +
+    std::string line = std::to_string(a) + " " + sym + " " + std::to_string(atoms_[a].Charge) +
                        " " + std::to_string(NrHAtoms(a)) + " " + std::to_string(k);
     for (int32_t s = 1; s <= k; ++s)
-      line += " " + std::to_string(FAtoms[a].ConnTo[s]) + " " + std::to_string(FAtoms[a].TypConn[s]);
+      line += " " + std::to_string(atoms_[a].ConnTo[s]) + " " + std::to_string(atoms_[a].TypConn[s]);
     F.WriteLn(line);
   }
   F.WriteLn("END");

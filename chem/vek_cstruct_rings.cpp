@@ -34,12 +34,12 @@ constexpr int32_t kC = 6, kN = 7, kO = 8, kS = 16, kCl = 17, kBr = 35, kI = 53;
 // (benzoate with its sodium) keeps the ring of its anion.
 int32_t TCTab::RingsInMolecule() const {
   int32_t entries = 0;
-  for (int32_t a = 1; a <= FNumAtoms; ++a)
+  for (int32_t a = 1; a <= numAtoms_; ++a)
     entries += GetNBonds(a);
   std::array<uint8_t, MaxCTAtoms + 1> seen{};
   std::array<uint8_t, MaxCTAtoms + 1> stack{};
   int32_t pieces = 0;
-  for (int32_t a = 1; a <= FNumAtoms; ++a) {
+  for (int32_t a = 1; a <= numAtoms_; ++a) {
     if (seen[a])
       continue;
     ++pieces;
@@ -50,14 +50,14 @@ int32_t TCTab::RingsInMolecule() const {
       const int32_t c = stack[--top];
       for (int32_t s = 1; s <= MaxCTConn; ++s) {
         const int32_t b = Partner(c, s);
-        if (b >= 1 && b <= FNumAtoms && !seen[b]) {
+        if (b >= 1 && b <= numAtoms_ && !seen[b]) {
           seen[b] = 1;
           stack[top++] = static_cast<uint8_t>(b);
         }
       }
     }
   }
-  return entries / 2 - FNumAtoms + pieces;
+  return entries / 2 - numAtoms_ + pieces;
 }
 
 bool RingInRingList(const RingType& Ring, const RingListType& Rings) {
@@ -289,27 +289,27 @@ struct ShortestRingSearch {
 
 int32_t TCTab::FindShortestRings(uint16_t StartAtom, RingListType& Rings) {
   Rings.NumRings = 0;
-  FRingListFull = false;
-  if (StartAtom < 1 || StartAtom > FNumAtoms)
+  ringListFull_ = false;
+  if (StartAtom < 1 || StartAtom > numAtoms_)
     return 0;
   for (int32_t a = 1; a <= MaxCTAtoms; ++a)
-    FAtoms[a].AtFlag = 0;
+    atoms_[a].AtFlag = 0;
   const RingGraph graph(*this);
   ShortestRingSearch search(graph, StartAtom, Rings);
   const int32_t n = search.Run();
-  FRingListFull = search.Full;
+  ringListFull_ = search.Full;
   return n;
 }
 
 int32_t TCTab::FindSSSR(RingListType& Rings) {
   Rings.NumRings = 0;
   for (int32_t a = 1; a <= MaxCTAtoms; ++a)
-    FAtoms[a].AtFlag = 0;
+    atoms_[a].AtFlag = 0;
   bool full = false;
   AtomSet done = 0;
   const RingGraph graph(*this);
   RingListType shortest;
-  for (int32_t i = 1; i <= FNumAtoms; ++i) {
+  for (int32_t i = 1; i <= numAtoms_; ++i) {
     if ((done & Bit(i)) || !(graph.CycleMates[i] & Bit(i)))
       continue;
     ShortestRingSearch search(graph, i, shortest);
@@ -329,7 +329,7 @@ int32_t TCTab::FindSSSR(RingListType& Rings) {
           done |= Bit(ring.At[k]);
     }
   }
-  FRingListFull = full;
+  ringListFull_ = full;
   return Rings.NumRings;
 }
 
@@ -338,7 +338,7 @@ int32_t TCTab::FindSSSR(RingListType& Rings) {
 // ---------------------------------------------------------------------------------------------
 
 int32_t TCTab::CalcAttributes() {
-  for (CTElem& e : FAtoms)
+  for (CTElem& e : atoms_)
     e.Attrib = 0;
   RingListType rings;
   const int32_t n = FindSSSR(rings);
@@ -350,14 +350,14 @@ int32_t TCTab::CalcAttributes() {
     else if (ring.Size == 6)
       bits = atRing | atRing6;
     for (int32_t k = 1; k <= ring.Size; ++k) {
-      CTElem& e = FAtoms[ring.At[k]];
+      CTElem& e = atoms_[ring.At[k]];
       if (e.Attrib & (atRing | atOddRing | atRing5 | atRing6))
         e.Attrib |= atMultiRing;
       e.Attrib |= bits;
     }
   }
-  for (int32_t a = 1; a <= FNumAtoms; ++a) {
-    CTElem& e = FAtoms[a];
+  for (int32_t a = 1; a <= numAtoms_; ++a) {
+    CTElem& e = atoms_[a];
     const int32_t nb = GetNBonds(a);
     if (e.Attrib == 0)
       e.Attrib = nb == 1 ? (atChain | atChainEnd) : atChain;
@@ -404,7 +404,7 @@ int32_t TCTab::FragmentCode(int32_t a, int32_t& SecondSphere) const {
   SecondSphere = 0;
   if (!ValidAtom(a))
     return -1;
-  const int32_t own = FragmentIndex(FAtoms[a].AtNum);
+  const int32_t own = FragmentIndex(atoms_[a].AtNum);
   if (own == 0)
     return -1;
   const int32_t nb = GetNBonds(a);
@@ -418,7 +418,7 @@ int32_t TCTab::FragmentCode(int32_t a, int32_t& SecondSphere) const {
     if (idx == 0)
       unindexed = true;
     if (s <= 8)
-      values[s - 1] = 4 * idx + (FAtoms[a].TypConn[s] & 3);
+      values[s - 1] = 4 * idx + (atoms_[a].TypConn[s] & 3);
   }
   if (unindexed)
     return -1;
@@ -449,7 +449,7 @@ std::string FragmentStr(int32_t Code) {
 int32_t TCTab::FragmentCount(FrgType Kind) const {
   auto el = [&](int32_t a) -> int32_t { return GetAtNum(a); };
   auto nb = [&](int32_t a) { return GetNBonds(a); };
-  auto bond = [&](int32_t a, int32_t s) -> int32_t { return FAtoms[a].TypConn[s]; };
+  auto bond = [&](int32_t a, int32_t s) -> int32_t { return atoms_[a].TypConn[s]; };
   auto hasAromatic = [&](int32_t a) {
     for (int32_t s = 1; s <= nb(a); ++s)
       if (bond(a, s) == 4)
@@ -478,7 +478,7 @@ int32_t TCTab::FragmentCount(FrgType Kind) const {
 
   int32_t count = 0;
   int32_t entries = 0;
-  for (int32_t a = 1; a <= FNumAtoms; ++a) {
+  for (int32_t a = 1; a <= numAtoms_; ++a) {
     const int32_t z = el(a);
     const int32_t n = nb(a);
     switch (Kind) {
@@ -512,7 +512,7 @@ int32_t TCTab::FragmentCount(FrgType Kind) const {
       // The charge-separated form N(+)(=O)O(-): the stored charge is +1.
       if (z == kN && n == 3) {
         const int32_t dbl = countNb(a, kO, 2, 3), sgl = countNb(a, kO, 1, 3);
-        count += dbl >= 2 || (dbl >= 1 && sgl >= 1 && FAtoms[a].Charge == 1);
+        count += dbl >= 2 || (dbl >= 1 && sgl >= 1 && atoms_[a].Charge == 1);
       }
       break;
     case AnyCO: count += z == kC && n <= 3 && countNb(a, kO, 2, MaxCTConn) > 0; break;
@@ -578,14 +578,14 @@ int32_t TCTab::FragmentCount(FrgType Kind) const {
 // ---------------------------------------------------------------------------------------------
 
 bool TCTab::ContainsUnconnectedAtom() const {
-  for (int32_t a = 1; a <= FNumAtoms; ++a)
+  for (int32_t a = 1; a <= numAtoms_; ++a)
     if (GetNBonds(a) == 0)
       return true;
   return false;
 }
 
 int32_t TCTab::FindNextEndAtom(int32_t a) const {
-  for (int32_t i = std::max(a, 1); i <= FNumAtoms; ++i)
+  for (int32_t i = std::max(a, 1); i <= numAtoms_; ++i)
     if (GetNBonds(i) == 1)
       return i;
   return 0;
@@ -595,26 +595,26 @@ int32_t TCTab::StripfromChains() {
   bool deleted = true;
   while (deleted) {
     deleted = false;
-    for (int32_t a = 1; a <= FNumAtoms; ++a)
+    for (int32_t a = 1; a <= numAtoms_; ++a)
       if (GetNBonds(a) == 1) {
         DeleteAtom(a);
         deleted = true;
       }
   }
-  if (FNumAtoms == 1)
+  if (numAtoms_ == 1)
     SetNumAtoms(0);
-  return FNumAtoms;
+  return numAtoms_;
 }
 
 // Counted by atomic number: a table may hold more distinct elements than a short list has room for.
 bool TCTab::SumForContained(const TCTab& Other) const {
-  if (Other.FNumAtoms > FNumAtoms)
+  if (Other.numAtoms_ > numAtoms_)
     return false;
   std::array<int32_t, 256> counts{};
-  for (int32_t a = 1; a <= FNumAtoms; ++a)
-    ++counts[FAtoms[a].AtNum];
-  for (int32_t a = 1; a <= Other.FNumAtoms; ++a)
-    if (--counts[Other.FAtoms[a].AtNum] < 0)
+  for (int32_t a = 1; a <= numAtoms_; ++a)
+    ++counts[atoms_[a].AtNum];
+  for (int32_t a = 1; a <= Other.numAtoms_; ++a)
+    if (--counts[Other.atoms_[a].AtNum] < 0)
       return false;
   return true;
 }
@@ -628,15 +628,15 @@ void TCTab::MatchAtomTemplate(int8_t ElemFilter, int8_t ConnFilter,
       ++wanted[Template[k]];
   List.Fill(0);
   int32_t n = 0;
-  for (int32_t a = 1; a <= FNumAtoms; ++a) {
-    const int32_t z = FAtoms[a].AtNum, nb = GetNBonds(a);
+  for (int32_t a = 1; a <= numAtoms_; ++a) {
+    const int32_t z = atoms_[a].AtNum, nb = GetNBonds(a);
     if ((ElemFilter > 0 && z != ElemFilter) || (ElemFilter < 0 && z == -ElemFilter))
       continue;
     if ((ConnFilter > 0 && nb != ConnFilter) || (ConnFilter < 0 && nb == -ConnFilter))
       continue;
     std::array<int32_t, 256> have{};
     for (int32_t s = 1; s <= nb; ++s)
-      ++have[FAtoms[a].TypConn[s]];
+      ++have[atoms_[a].TypConn[s]];
     bool ok = true;
     for (int32_t t = 1; t < 256 && ok; ++t)
       ok = have[t] >= wanted[t];
@@ -651,23 +651,23 @@ void TCTab::MatchAtomTemplate(int8_t ElemFilter, int8_t ConnFilter,
 // ---------------------------------------------------------------------------------------------
 
 void TCTab::RotateWithPCA() {
-  if (FNumAtoms < 2)
+  if (numAtoms_ < 2)
     return;
   // The math layer takes variables as columns and objects as rows: column k is axis k.
-  TMatrix m(3, FNumAtoms);
-  for (int32_t j = 1; j <= FNumAtoms; ++j) {
-    m.SetVal(1, j, FAtoms[j].Coords[1]);
-    m.SetVal(2, j, FAtoms[j].Coords[2]);
+  TMatrix m(3, numAtoms_);
+  for (int32_t j = 1; j <= numAtoms_; ++j) {
+    m.SetVal(1, j, atoms_[j].Coords[1]);
+    m.SetVal(2, j, atoms_[j].Coords[2]);
     m.SetVal(3, j, 0.0);
   }
-  if (!CalcPrincComp(m, 1, 3, 1, FNumAtoms, pcsCovariance))
+  if (!CalcPrincComp(m, 1, 3, 1, numAtoms_, pcsCovariance))
     return;
-  for (int32_t j = 1; j <= FNumAtoms; ++j)
+  for (int32_t j = 1; j <= numAtoms_; ++j)
     for (int32_t i = 1; i <= 3; ++i) {
       double v = 0.0;
       for (int32_t k = 1; k <= 3; ++k)
         v += m.GetVal(k, j) * m.GetEigenResult(i, k);
-      FAtoms[j].Coords[i] = static_cast<float>(std::isfinite(v) ? Round(v) : 0);
+      atoms_[j].Coords[i] = static_cast<float>(std::isfinite(v) ? Round(v) : 0);
     }
 }
 

@@ -217,15 +217,15 @@ bool TCTab::SearchSubStruc(const TCTab& Query, TSubStrucMap& Map, bool CompareBo
   if (Query.GetNumAtoms() == 0 || !SumForContained(Query) ||
       RingsInMolecule() < Query.RingsInMolecule())
     return false;
-  TSubStrucSearch search{AtomView(*this), AtomView(Query), Map, CompareBonds, FTrace,
-                         FTraceDir.empty() ? std::string("substrct.txt")
-                                           : EnsureTrailingChar('/', FTraceDir) + "substrct.txt"};
+  TSubStrucSearch search{AtomView(*this), AtomView(Query), Map, CompareBonds, trace_,
+                         traceDir_.empty() ? std::string("substrct.txt")
+                                           : EnsureTrailingChar('/', traceDir_) + "substrct.txt"};
   int32_t start = 1;
   while (start < Query.GetNumAtoms() && Query.GetAtNum(start) == kCarbon)
     ++start;
   const bool allCarbon = Query.GetAtNum(start) == kCarbon;
   const int32_t q = allCarbon ? 1 : start;
-  for (int32_t j = 1; j <= FNumAtoms; ++j) {
+  for (int32_t j = 1; j <= numAtoms_; ++j) {
     if (!allCarbon && GetAtNum(j) != Query.GetAtNum(q))
       continue;
     search.Reset();

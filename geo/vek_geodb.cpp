@@ -142,6 +142,18 @@ TGeoDB::~TGeoDB() {
 
 void TGeoDB::SetFileLayer(std::shared_ptr<TGeoDBFileLayer> Layer) { FLayer = std::move(Layer); }
 
+TGeoDBFileLayer& TGeoDB::LayerRef() const { return FLayer ? *FLayer : *TGeoDBFileLayer::System(); }
+
+void TGeoDB::SetSyncCommits(bool Value) { FSyncCommits = Value; }
+
+void TGeoDB::Commit() {
+  if (FBaseName.empty()) return;
+  // The blocks before the records that point at them; the indices are derivable and are
+  // rebuilt on opening when they disagree, so they need no sync.
+  Detail().Sync();
+  Summary().Sync();
+}
+
 void TGeoDB::Raise(const std::string& Text) const {
   throw EVEKGeoDBError(InstanceMessage(GetName(), Text));
 }
@@ -193,13 +205,34 @@ void TGeoDB::OpenSet(const std::string& Base) {
   CloseAll();
   // A detail file created below must not inherit the header of the previous set.
   ResetHeader();
-  TGeoDBFileLayer& layer = FLayer ? *FLayer : *TGeoDBFileLayer::System();
+  TGeoDBFileLayer& layer = LayerRef();
 
+  // Only a missing file is created. Another process may create it between the two calls
+  // (two programs creating one set at once): then the file it made is opened.
   auto openOrCreate = [&](const std::string& path) {
-    auto f = layer.Open(path, gomExisting);
-    if (!f) f = layer.Open(path, gomCreateNew); // only a missing file is created
-    return f;
+    for (int attempt = 0;; ++attempt) {
+      if (auto f = layer.Open(path, gomExisting)) return f;
+      try {
+        return layer.Open(path, gomCreateNew);
+      } catch (const EInOutError&) {
+        if (attempt >= 3) throw;
+      }
+    }
   };
+
+  // The detail file first: its lock keeps a second writer out before anything is read, so
+  // that two writers can never interleave their additions.
+  const std::string detailName = Base + ".vekgdd";
+  FDetailFile = openOrCreate(detailName);
+  if (!FDetailFile->TryLock())
+    throw EInOutError("Cannot open database \"" + Base +
+                      "\": it is open for writing in another component or process");
+  bool writeHeader = false;
+  {
+    unsigned char h[GDB_HEADER_SIZE];
+    if (FDetailFile->ReadAt(0, h, sizeof h) == sizeof h) FHeader = geodb_detail::DecodeHeader(h);
+    else writeHeader = true; // new, or cut short while it was being created: no block yet
+  }
 
   std::string ixNames[5];
   for (int k = 0; k < 5; ++k) ixNames[k] = Base + ".vekgi" + static_cast<char>('0' + k);
@@ -230,25 +263,14 @@ void TGeoDB::OpenSet(const std::string& Base) {
     FSumTail = buf.size() > n * GDB_DATA_SIZE;
   }
 
-  const std::string detailName = Base + ".vekgdd";
-  FDetailFile = layer.Open(detailName, gomExisting);
-  bool writeHeader = false;
-  if (!FDetailFile) {
-    FDetailFile = layer.Open(detailName, gomCreateNew);
-    writeHeader = true;
-  } else {
-    unsigned char h[GDB_HEADER_SIZE];
-    if (FDetailFile->ReadAt(0, h, sizeof h) == sizeof h) FHeader = geodb_detail::DecodeHeader(h);
-    else writeHeader = true; // cut short while it was being created: it holds no block yet
-  }
-
   FBaseName = Base;
   FSumName = sumName;
   FDetailName = detailName;
   for (int k = 0; k < 5; ++k) FIxNames[k] = ixNames[k];
 
   // Identifiers are never handed out twice, even when the header write of an addition was
-  // cut short: LastItemID is at least every ItemID in use.
+  // cut short or a record is damaged: LastItemID is at least every ItemID in use (a record
+  // near the 32-bit limit then ends the additions with a clear error, see Store).
   for (const auto& d : FSumData)
     if (d.ItemID > FHeader.LastItemID) {
       FHeader.LastItemID = d.ItemID;
@@ -367,8 +389,7 @@ void TGeoDB::SaveIndex(int32_t Index) {
   std::vector<unsigned char> buf;
   if (Index == 0) EncodeIndex(FIxItemID, buf);
   else EncodeIndex(FIxLL[Index - 1], buf);
-  TGeoDBFileLayer& layer = FLayer ? *FLayer : *TGeoDBFileLayer::System();
-  auto f = layer.Open(FIxNames[Index], gomRecreate);
+  auto f = LayerRef().Open(FIxNames[Index], gomRecreate);
   if (!buf.empty()) f->WriteAt(0, buf.data(), buf.size());
 }
 
@@ -462,11 +483,12 @@ void TGeoDB::SettleIndexes() {
   }
 }
 
+// The index primitives touch only the index arrays; the look-ups of the finds follow the
+// summary records and are kept up to date by the operations that change those.
 void TGeoDB::InsertIntoIndex(int32_t Entry, const TgdbData& Data) {
   SettleIndexes();
   SortIxItemIDInto(FIxItemID, TIxItemIDRec{Data.ItemID, Entry - 1});
   for (int k = 0; k < 4; ++k) SortIxInto(FIxLL[k], TIxLLRec{KeyOf(Data, k), Entry - 1});
-  Changed();
 }
 
 void TGeoDB::RemoveIndexEntries(int32_t Entry) {
@@ -483,7 +505,6 @@ void TGeoDB::RemoveIndexEntries(int32_t Entry) {
   };
   removeFrom(FIxItemID);
   for (auto& a : FIxLL) removeFrom(a);
-  Changed();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -20,6 +20,20 @@
 // behind an ItemID in use. So a set whose writer died at any moment reopens with every item
 // committed before and loses at most the item that was being written.
 //
+// Durability: the files are written with ordinary writes, which the operating system keeps
+// in its cache for a while. A process that dies loses nothing that was written, but a power
+// loss or a system crash may lose the changes of the last seconds (and, because the cache
+// reaches the disk in no set order, may leave a summary record pointing at a block that never
+// arrived, which then fails to read or reads as zeros). For changes
+// that must survive a power loss, turn SyncCommits on (every operation syncs its files at its
+// commit point) or call Commit after a batch. Index files are never synced: opening rebuilds
+// them when they disagree with the summary records.
+//
+// One writer at a time: opening takes an advisory lock (flock) on the detail file, held
+// until the set is closed. A second opening of the same set for writing, in this or another
+// process, fails with EInOutError and a clear message instead of interleaving two writers'
+// additions. ReadSystemInformation reads a set without opening it, and needs no lock.
+//
 // Index of the implementation: vek_geodb.cpp (open, close, indices, searches, accessors),
 // vek_geodb_ops.cpp (add, replace, delete, read, maintenance), vek_geodb_file.cpp (file
 // layer, record codecs).
@@ -201,7 +215,8 @@ public:
   /// DBName: the base name of the open database ("" when closed).
   std::string GetGDBName() const { return FBaseName; }
   /// Opens (or creates) the set named Value, or closes with "". Raises EInOutError when a file
-  /// cannot be opened or created; then the component is closed.
+  /// cannot be opened or created, or when another writer has the set open (see above); then
+  /// the component is closed. Two programs creating one set at once both open it.
   void SetGDBName(const std::string& Value);
   /// LazyWrite: index files are written only when the mode ends, the set closes or the
   /// component is destroyed.
@@ -210,6 +225,16 @@ public:
   void SetLazyWrite(bool Value);
   /// Number of entries.
   int32_t GetNumEntries() const { return FNumEntries; }
+  /// SyncCommits (default false): every operation that changes the set makes its change
+  /// durable before it returns, syncing the detail file before the summary record that
+  /// points into it and the summary file after it (see Durability above). Costs one or two
+  /// disk flushes per operation; for bulk loading leave it off and call Commit at the end.
+  bool GetSyncCommits() const { return FSyncCommits; }
+  /// Sets SyncCommits.
+  void SetSyncCommits(bool Value);
+  /// Makes every change made so far durable: syncs the detail file, then the summary file
+  /// (nothing while closed). Raises EInOutError when the system reports a failure.
+  void Commit();
   /// Progress of the longer operations, 0..100.
   TOnPercentDoneEvent OnPercentDone;
 
@@ -277,7 +302,8 @@ public:
   /// Rebuilds the five indices from the summary records (files written unless LazyWrite).
   void RecalcIndexes();
 
-  // Adding (result: the new entry number, -1 while closed)
+  // Adding (result: the new entry number, -1 while closed; EVEKGeoDBError when the largest
+  // ItemID, 2147483647, has been handed out or is in use: identifiers never wrap around)
 
   /// The general form: an item of any kind with its polygon or BLOB contents.
   int32_t AddData(const TgdbName& Name, const TgdbPolygon& Polygon, bool Closed, TgdbItem ItemType,
@@ -418,8 +444,9 @@ public:
   /// The contents to Stream (its size becomes the BLOB's size).
   bool RetrieveBLOB(int32_t Index, TMetaInfo& MetaInfo, TMemoryStream& Stream);
 
-  // Finding (the first find after a change rebuilds its in-memory look-up in O(n); later
-  // finds are a hash probe for names and a few short sequential scans for regions)
+  // Finding (the first find builds an in-memory look-up in O(n log n); additions,
+  // replacements and deletions then keep it up to date: a hash probe for names, O(1) per
+  // change; latitude bands sorted by longitude for regions, O(sqrt n) per change)
 
   /// Entry number of the first entry named Name (case-insensitive; a trailing '*' matches any
   /// rest) of kind ItemType with IntAttr1 and ByteAttr as given; 0 when none. gitUndefined as
@@ -481,6 +508,15 @@ private:
   void Percent(int32_t p);
   void BuildNameMap();
   void BuildBoxes();
+  TBox BoxOf(int32_t Entry0) const;
+  bool IsWideBox(const TBox& b) const;
+  size_t BandOf(double Lat) const;
+  bool FindBox(const TBox& b, size_t& Band, size_t& Pos) const;
+  void LookupInsert(int32_t Entry0);
+  void LookupRemove(int32_t Entry0);
+  void LookupMove(int32_t From0, int32_t To0);
+  void SyncPoint(TGeoDBFile& File);
+  TGeoDBFileLayer& LayerRef() const;
 
   std::string FBaseName;
   std::string FSumName, FDetailName;
@@ -496,17 +532,21 @@ private:
   size_t FPending = 0;
   std::shared_ptr<TGeoDBFileLayer> FLayer;
   std::unique_ptr<TGeoDBFile> FSumFile, FDetailFile;
-  // Derived look-up structures, rebuilt on demand after a change.
+  bool FSyncCommits = false;
+  // Derived look-up structures of the finds: built by the first find, then kept up to date
+  // by every addition, replacement and deletion.
   bool FNameMapValid = false;
-  std::unordered_multimap<std::string, int32_t> FNameMap;
+  std::unordered_multimap<std::string, int32_t> FNameMap; // folded name -> entry (1-based)
   bool FBoxesValid = false;
   // The boxes in latitude bands (by LatLow), each band sorted by LongLow: a window visits
   // a few bands and, in each, the short run of boxes whose LongLow can reach it.
-  std::vector<TBox> FBandBoxes;
-  std::vector<uint32_t> FBandStart;   // first box of each band, one more entry at the end
+  std::vector<std::vector<TBox>> FBands;
   double FBandLat0 = 0, FBandHeight = 1;
   std::vector<TBox> FWideBoxes;       // the widest items (and damaged ones), always checked
+  float FWideLimit = 0.5f;            // extent above which a box is kept with the wide ones
   float FMaxLatExtent = 0, FMaxLongExtent = 0;
+  int32_t FBoxesBuiltFor = 0;         // entries when the bands were built
+  int32_t FBoxChanges = 0;            // changes since then
   bool FSumTail = false;              // the summary file holds a partial record at its end
 };
 

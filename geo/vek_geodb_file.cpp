@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,6 +62,21 @@ public:
 
   void Truncate(int64_t size) override {
     if (::ftruncate(Fd, static_cast<off_t>(size)) != 0) RaiseIO("Cannot resize file", Path, errno);
+  }
+
+  // flock belongs to the open file description: a second opening of the same file in this
+  // process conflicts as well, which is what a second writer needs to be told.
+  bool TryLock() override {
+    for (;;) {
+      if (::flock(Fd, LOCK_EX | LOCK_NB) == 0) return true;
+      if (errno == EINTR) continue;
+      if (errno == EWOULDBLOCK) return false;
+      RaiseIO("Cannot lock file", Path, errno);
+    }
+  }
+
+  void Sync() override {
+    if (::fdatasync(Fd) != 0) RaiseIO("Cannot sync file", Path, errno);
   }
 
 private:

@@ -24,6 +24,13 @@ public:
   virtual void WriteAt(int64_t pos, const void* buffer, size_t count) = 0;
   /// Cuts or extends the file to size bytes.
   virtual void Truncate(int64_t size) = 0;
+  /// Takes an advisory exclusive lock on the file, held until it is closed, without waiting;
+  /// false when another open file (of this or another process) holds it. Layers without
+  /// locks return true.
+  virtual bool TryLock() { return true; }
+  /// Makes everything written so far durable (reaches the disk); raises EInOutError when the
+  /// system reports a failure. Layers without a disk do nothing.
+  virtual void Sync() {}
 };
 
 /// How TGeoDBFileLayer::Open opens a file.

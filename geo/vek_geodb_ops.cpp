@@ -91,7 +91,7 @@ int32_t TGeoDB::Store(int32_t Index, const TgdbName& Name, const TgdbPolygon& Po
                            LongHigh, FloatAttr, IntAttr2);
 
   // Everything that can refuse the item is settled before the first byte is written.
-  TGeoDBFileLayer& layer = FLayer ? *FLayer : *TGeoDBFileLayer::System();
+  TGeoDBFileLayer& layer = LayerRef();
   int64_t blockSize = 0;
   std::unique_ptr<TGeoDBFile> src;
   int64_t srcSize = 0;
@@ -121,6 +121,10 @@ int32_t TGeoDB::Store(int32_t Index, const TgdbName& Name, const TgdbPolygon& Po
     Raise(std::string(op) + ": the detail file would pass its 2 GiB limit.");
 
   if (adding) {
+    // The last identifier is never passed: wrapping around would hand out identifiers that
+    // are in use (LastItemID is at least every ItemID in the set, see OpenSet).
+    if (FHeader.LastItemID == INT32_MAX)
+      Raise("AddData: no item identifier is left (the largest, 2147483647, is in use).");
     FHeader.LastItemID += 1;
     WriteHeader("AddData: cannot open database.");
     r.ItemID = FHeader.LastItemID;
@@ -191,6 +195,9 @@ int32_t TGeoDB::Store(int32_t Index, const TgdbName& Name, const TgdbPolygon& Po
     }
   }
 
+  // The commit point is the summary record: the block (and the header) it relies on must be
+  // on the disk before it.
+  if (adding || hasBlock) SyncPoint(det);
   if (adding) {
     // At NumEntries * 120, whatever a torn record left behind; the partial tail is cut.
     WriteSummaryRecord(FNumEntries, r);
@@ -198,8 +205,10 @@ int32_t TGeoDB::Store(int32_t Index, const TgdbName& Name, const TgdbPolygon& Po
       Summary().Truncate(static_cast<int64_t>(FNumEntries + 1) * GDB_DATA_SIZE);
       FSumTail = false;
     }
+    SyncPoint(Summary());
     FSumData.push_back(r);
     FNumEntries += 1;
+    LookupInsert(FNumEntries - 1);
     // The index records wait at the end of the arrays until the next use of an index.
     FIxItemID.push_back(TIxItemIDRec{r.ItemID, FNumEntries - 1});
     FIxLL[0].push_back(TIxLLRec{r.LatLow, FNumEntries - 1});
@@ -207,10 +216,12 @@ int32_t TGeoDB::Store(int32_t Index, const TgdbName& Name, const TgdbPolygon& Po
     FIxLL[2].push_back(TIxLLRec{r.LongLow, FNumEntries - 1});
     FIxLL[3].push_back(TIxLLRec{r.LongHigh, FNumEntries - 1});
     FPending += 1;
-    Changed();
   } else {
     WriteSummaryRecord(Index - 1, r);
+    SyncPoint(Summary());
+    LookupRemove(Index - 1);
     FSumData[Index - 1] = r;
+    LookupInsert(Index - 1);
     RemoveIndexEntries(Index);
     InsertIntoIndex(Index, r);
   }
@@ -423,7 +434,10 @@ void TGeoDB::DeleteData(int32_t Index) {
   // leaves the moved item twice (repaired on opening), never lost.
   if (Index < n) WriteSummaryRecord(Index - 1, FSumData[n - 1]);
   Summary().Truncate(static_cast<int64_t>(n - 1) * GDB_DATA_SIZE);
+  SyncPoint(Summary());
   FSumTail = false;
+  LookupRemove(Index - 1);
+  if (Index < n) LookupMove(n - 1, Index - 1);
   FSumData[Index - 1] = FSumData[n - 1];
   RemoveIndexEntries(Index);
   auto renumber = [&](auto& a) {
@@ -440,7 +454,6 @@ void TGeoDB::DeleteData(int32_t Index) {
   FSumData.resize(FNumEntries);
   FIxItemID.resize(std::min(FIxItemID.size(), static_cast<size_t>(FNumEntries)));
   for (auto& a : FIxLL) a.resize(std::min(a.size(), static_cast<size_t>(FNumEntries)));
-  Changed();
   if (!FLazyWrite) SaveAllIndexes();
 }
 
@@ -463,7 +476,10 @@ void TGeoDB::UpdateBasicData(int32_t Index, const TgdbData& Data) {
   std::memset(r.Filler2, 0, sizeof r.Filler2);
   std::memset(r.Filler3, 0, sizeof r.Filler3);
   WriteSummaryRecord(Index - 1, r);
+  SyncPoint(Summary());
+  LookupRemove(Index - 1);
   FSumData[Index - 1] = r;
+  LookupInsert(Index - 1);
   RemoveIndexEntries(Index);
   InsertIntoIndex(Index, r);
   if (!FLazyWrite) SaveAllIndexes();
@@ -482,9 +498,10 @@ bool TGeoDB::RetrievePolygon(int32_t Index, TgdbPolygon& Polygon) {
   if (e <= FNumEntries) {
     const TgdbData& r = FSumData[e - 1];
     const int64_t size = det.Size();
-    // A count or position that does not fit the file fails before anything is allocated. An
+    // A count or position that does not fit the file, or a block that would start inside
+    // the header, fails before anything is allocated. An
     // empty polygon needs no bytes: compaction may well have cut the file below its DataPos.
-    if (IsPolygonItem(r.ItemType) && r.DataPos >= 0 && r.DataCount >= 0 &&
+    if (IsPolygonItem(r.ItemType) && r.DataPos >= GDB_HEADER_SIZE && r.DataCount >= 0 &&
         (r.DataCount == 0 ||
          static_cast<int64_t>(r.DataPos) + static_cast<int64_t>(r.DataCount) * 8 <= size)) {
       const int32_t n = r.DataCount;
@@ -519,7 +536,9 @@ bool TGeoDB::RetrievePolygon(int32_t Index, TgdbPolygon& Polygon) {
 bool TGeoDB::ReadBlobMeta(int32_t e, TMetaInfo& MetaInfo, TgdbData& r) {
   if (e < 1 || e > FNumEntries) return false;
   r = FSumData[e - 1];
-  if (r.ItemType != gitBLOB || r.DataPos < 0 || r.DataCount < 0) return false;
+  // A block inside the header is damage: reading it would hand out the header as contents,
+  // and UpdateMetaInfo would overwrite LastItemID and FormatTag.
+  if (r.ItemType != gitBLOB || r.DataPos < GDB_HEADER_SIZE || r.DataCount < 0) return false;
   TGeoDBFile& det = Detail();
   if (static_cast<int64_t>(r.DataPos) + GDB_METAINFO_SIZE + r.DataCount > det.Size()) return false;
   unsigned char meta[GDB_METAINFO_SIZE];
@@ -568,7 +587,7 @@ bool TGeoDB::RetrieveBLOB(int32_t Index, const std::string& FileName, TMetaInfo&
     if (leaf.empty() || leaf == "." || leaf == "..") Raise("RetrieveBLOB: invalid filename.");
     target += leaf;
   }
-  TGeoDBFileLayer& layer = FLayer ? *FLayer : *TGeoDBFileLayer::System();
+  TGeoDBFileLayer& layer = LayerRef();
   auto out = layer.Open(target, gomRecreate);
   const bool ok = CopyBlob(r, [&](const unsigned char* p, int64_t off, size_t n) {
     out->WriteAt(off, p, n);
@@ -625,6 +644,7 @@ bool TGeoDB::UpdateMetaInfo(int32_t Index, const TMetaInfo& MetaInfo) {
   unsigned char meta[GDB_METAINFO_SIZE];
   geodb_detail::EncodeMetaInfo(MetaInfo, meta);
   Detail().WriteAt(r.DataPos, meta, sizeof meta);
+  SyncPoint(Detail());
   return true;
 }
 
@@ -676,12 +696,14 @@ int64_t TGeoDB::GarbageCollection() {
     }
   };
   auto repoint = [&](TBlock& b, int64_t to) {
+    SyncPoint(det); // the copy is whole on the disk before a record points at it
     for (int32_t e : b.Entries) {
       TgdbData r = FSumData[e];
       r.DataPos = static_cast<int32_t>(to);
       WriteSummaryRecord(e, r); // after the copy: the record always points at a whole block
       FSumData[e] = r;
     }
+    SyncPoint(Summary()); // before the old place is overwritten by the next move
     b.Pos = to;
   };
   // A block moves down only into bytes nothing refers to. One whose new place would overlap
@@ -759,7 +781,7 @@ void TGeoDB::ExportDataDebug(const std::string& FileName) {
     }
     out += '\n';
   }
-  TGeoDBFileLayer& layer = FLayer ? *FLayer : *TGeoDBFileLayer::System();
+  TGeoDBFileLayer& layer = LayerRef();
   auto f = layer.Open(FileName, gomRecreate);
   f->WriteAt(0, out.data(), out.size());
 }
@@ -821,6 +843,11 @@ std::vector<int32_t> TGeoDB::FindAllByName(const std::string& Name) {
 // extent .. high longitude). The widest items (above the 95th percentile of extent, at least
 // half a degree) and those with non-finite coordinates are kept apart and checked on every
 // query, so that one continent-sized border does not widen every scan.
+//
+// Additions, replacements and deletions keep the bands up to date in place (a box goes into
+// its band at its LongLow, O(band) = O(sqrt n)); the bands are rebuilt from scratch only when
+// the set has changed by as many items as it held when they were built, so that their layout
+// follows the data (amortised O(log n) per change).
 void TGeoDB::BuildBoxes() {
   const int32_t n = std::min<int32_t>(FNumEntries, static_cast<int32_t>(FSumData.size()));
   std::vector<float> ext(static_cast<size_t>(n));
@@ -836,7 +863,7 @@ void TGeoDB::BuildBoxes() {
     std::nth_element(tmp.begin(), nth, tmp.end());
     limit = std::max(limit, *nth);
   }
-  FBandBoxes.clear();
+  FWideLimit = limit;
   FWideBoxes.clear();
   FMaxLatExtent = FMaxLongExtent = 0;
   double latMin = 0, latMax = 0;
@@ -844,11 +871,8 @@ void TGeoDB::BuildBoxes() {
   std::vector<TBox> boxes;
   boxes.reserve(static_cast<size_t>(n));
   for (int32_t i = 0; i < n; ++i) {
-    const TgdbData& r = FSumData[i];
-    const TBox b{r.LatLow, r.LatHigh, r.LongLow, r.LongHigh, i};
-    const bool finite = std::isfinite(b.LatLow) && std::isfinite(b.LatHigh) &&
-                        std::isfinite(b.LongLow) && std::isfinite(b.LongHigh);
-    if (!finite || ext[i] > limit) {
+    const TBox b = BoxOf(i);
+    if (IsWideBox(b)) {
       FWideBoxes.push_back(b);
       continue;
     }
@@ -862,21 +886,116 @@ void TGeoDB::BuildBoxes() {
   const size_t bands = std::clamp<size_t>(static_cast<size_t>(std::sqrt(static_cast<double>(boxes.size()) / 16.0)), 1, 65536);
   FBandLat0 = latMin;
   FBandHeight = latMax > latMin ? (latMax - latMin) / static_cast<double>(bands) : 1.0;
-  auto bandOf = [&](double lat) {
-    const double k = std::floor((lat - FBandLat0) / FBandHeight);
-    return static_cast<size_t>(std::clamp(k, 0.0, static_cast<double>(bands - 1)));
-  };
-  // Counting sort by band, then each band by LongLow.
-  FBandStart.assign(bands + 1, 0);
-  for (const TBox& b : boxes) FBandStart[bandOf(b.LatLow) + 1]++;
-  for (size_t k = 1; k <= bands; ++k) FBandStart[k] += FBandStart[k - 1];
-  FBandBoxes.resize(boxes.size());
-  std::vector<uint32_t> fill(FBandStart.begin(), FBandStart.end() - 1);
-  for (const TBox& b : boxes) FBandBoxes[fill[bandOf(b.LatLow)]++] = b;
-  for (size_t k = 0; k < bands; ++k)
-    std::sort(FBandBoxes.begin() + FBandStart[k], FBandBoxes.begin() + FBandStart[k + 1],
-              [](const TBox& x, const TBox& y) { return x.LongLow < y.LongLow; });
+  // Counting by band, then each band by LongLow.
+  FBands.assign(bands, {});
+  std::vector<size_t> count(bands, 0);
+  for (const TBox& b : boxes) ++count[BandOf(b.LatLow)];
+  for (size_t k = 0; k < bands; ++k) FBands[k].reserve(count[k]);
+  for (const TBox& b : boxes) FBands[BandOf(b.LatLow)].push_back(b);
+  for (auto& band : FBands)
+    std::sort(band.begin(), band.end(), [](const TBox& x, const TBox& y) { return x.LongLow < y.LongLow; });
+  FBoxesBuiltFor = n;
+  FBoxChanges = 0;
   FBoxesValid = true;
+}
+
+TGeoDB::TBox TGeoDB::BoxOf(int32_t Entry0) const {
+  const TgdbData& r = FSumData[Entry0];
+  return TBox{r.LatLow, r.LatHigh, r.LongLow, r.LongHigh, Entry0};
+}
+
+bool TGeoDB::IsWideBox(const TBox& b) const {
+  if (!(std::isfinite(b.LatLow) && std::isfinite(b.LatHigh) && std::isfinite(b.LongLow) &&
+        std::isfinite(b.LongHigh)))
+    return true;
+  const float e = std::max(b.LatHigh - b.LatLow, b.LongHigh - b.LongLow);
+  return std::isfinite(e) && e > FWideLimit;
+}
+
+size_t TGeoDB::BandOf(double Lat) const {
+  const double k = std::floor((Lat - FBandLat0) / FBandHeight);
+  return static_cast<size_t>(std::clamp(k, 0.0, static_cast<double>(FBands.size() - 1)));
+}
+
+// The place of an entry's box: its band and position, or (npos, position in the wide list).
+bool TGeoDB::FindBox(const TBox& b, size_t& Band, size_t& Pos) const {
+  if (IsWideBox(b)) {
+    Band = SIZE_MAX;
+    for (size_t i = 0; i < FWideBoxes.size(); ++i)
+      if (FWideBoxes[i].Entry == b.Entry) {
+        Pos = i;
+        return true;
+      }
+    return false;
+  }
+  Band = BandOf(b.LatLow);
+  const auto& band = FBands[Band];
+  auto it = std::lower_bound(band.begin(), band.end(), b.LongLow,
+                             [](const TBox& x, float v) { return x.LongLow < v; });
+  for (; it != band.end() && it->LongLow == b.LongLow; ++it)
+    if (it->Entry == b.Entry) {
+      Pos = static_cast<size_t>(it - band.begin());
+      return true;
+    }
+  return false;
+}
+
+void TGeoDB::LookupInsert(int32_t Entry0) {
+  if (FNameMapValid) FNameMap.emplace(FoldName(FSumData[Entry0].Name.View()), Entry0 + 1);
+  if (!FBoxesValid) return;
+  if (++FBoxChanges > std::max<int32_t>(FBoxesBuiltFor, 1024)) {
+    FBoxesValid = false; // rebuilt on the next find
+    return;
+  }
+  const TBox b = BoxOf(Entry0);
+  if (IsWideBox(b)) {
+    FWideBoxes.push_back(b);
+    return;
+  }
+  FMaxLatExtent = std::max(FMaxLatExtent, b.LatHigh - b.LatLow);
+  FMaxLongExtent = std::max(FMaxLongExtent, b.LongHigh - b.LongLow);
+  auto& band = FBands[BandOf(b.LatLow)];
+  band.insert(std::upper_bound(band.begin(), band.end(), b.LongLow,
+                               [](float v, const TBox& x) { return v < x.LongLow; }),
+              b);
+}
+
+void TGeoDB::LookupRemove(int32_t Entry0) {
+  if (FNameMapValid) {
+    auto [lo, hi] = FNameMap.equal_range(FoldName(FSumData[Entry0].Name.View()));
+    auto it = std::find_if(lo, hi, [&](const auto& kv) { return kv.second == Entry0 + 1; });
+    if (it != hi) FNameMap.erase(it);
+    else FNameMapValid = false; // cannot happen; a rebuild is the safe answer
+  }
+  if (!FBoxesValid) return;
+  ++FBoxChanges;
+  size_t band = 0, pos = 0;
+  if (!FindBox(BoxOf(Entry0), band, pos)) {
+    FBoxesValid = false;
+    return;
+  }
+  if (band == SIZE_MAX) FWideBoxes.erase(FWideBoxes.begin() + static_cast<ptrdiff_t>(pos));
+  else FBands[band].erase(FBands[band].begin() + static_cast<ptrdiff_t>(pos));
+}
+
+void TGeoDB::LookupMove(int32_t From0, int32_t To0) {
+  if (FNameMapValid) {
+    auto [lo, hi] = FNameMap.equal_range(FoldName(FSumData[From0].Name.View()));
+    auto it = std::find_if(lo, hi, [&](const auto& kv) { return kv.second == From0 + 1; });
+    if (it != hi) it->second = To0 + 1;
+    else FNameMapValid = false;
+  }
+  if (!FBoxesValid) return;
+  size_t band = 0, pos = 0;
+  if (!FindBox(BoxOf(From0), band, pos)) {
+    FBoxesValid = false;
+    return;
+  }
+  (band == SIZE_MAX ? FWideBoxes[pos] : FBands[band][pos]).Entry = To0;
+}
+
+void TGeoDB::SyncPoint(TGeoDBFile& File) {
+  if (FSyncCommits) File.Sync();
 }
 
 std::vector<int32_t> TGeoDB::FindInRegion(double LatLow, double LatHigh, double LongLow,
@@ -890,20 +1009,16 @@ std::vector<int32_t> TGeoDB::FindInRegion(double LatLow, double LatHigh, double 
   auto meets = [&](const TBox& b) {
     return b.LatLow <= LatHigh && b.LatHigh >= LatLow && b.LongLow <= LongHigh && b.LongHigh >= LongLow;
   };
-  const size_t bands = FBandStart.size() - 1;
-  if (!FBandBoxes.empty() && LatHigh >= FBandLat0 - FMaxLatExtent) {
-    auto bandOf = [&](double lat) {
-      const double k = std::floor((lat - FBandLat0) / FBandHeight);
-      return static_cast<size_t>(std::clamp(k, 0.0, static_cast<double>(bands - 1)));
-    };
-    const size_t first = bandOf(LatLow - FMaxLatExtent), last = bandOf(LatHigh);
-    const double longFrom = LongLow - FMaxLongExtent;
-    for (size_t k = first; k <= last; ++k) {
-      auto lo = FBandBoxes.begin() + FBandStart[k], hi = FBandBoxes.begin() + FBandStart[k + 1];
-      auto it = std::lower_bound(lo, hi, longFrom, [](const TBox& b, double x) { return b.LongLow < x; });
-      for (; it != hi && it->LongLow <= LongHigh; ++it)
-        if (meets(*it)) out.push_back(it->Entry + 1);
-    }
+  // Bands are clamped at both ends, so a box outside the latitudes the bands were built for
+  // sits in the first or last band, which the clamped window reaches as well.
+  const size_t first = BandOf(LatLow - FMaxLatExtent), last = BandOf(LatHigh);
+  const double longFrom = LongLow - FMaxLongExtent;
+  for (size_t k = first; k <= last; ++k) {
+    const auto& band = FBands[k];
+    auto it = std::lower_bound(band.begin(), band.end(), longFrom,
+                               [](const TBox& b, double x) { return b.LongLow < x; });
+    for (; it != band.end() && it->LongLow <= LongHigh; ++it)
+      if (meets(*it)) out.push_back(it->Entry + 1);
   }
   for (const auto& b : FWideBoxes)
     if (meets(b)) out.push_back(b.Entry + 1);

@@ -107,7 +107,7 @@ std::size_t Run(std::string_view f, std::size_t i, std::size_t maxLen) {
   return n;
 }
 
-void FormatInto(std::string& out, std::string_view f, TDateTime dt, int depth);
+void FormatInto(std::string& out, std::string_view f, TDateTime dt, int depth, const TFormatSettings& fs);
 
 struct Parts {
   int32_t Y, M, D, H, N, S, Z, Dow;
@@ -126,7 +126,7 @@ Parts PartsOf(TDateTime dt) {
   return p;
 }
 
-void FormatInto(std::string& out, std::string_view f, TDateTime dt, int depth) {
+void FormatInto(std::string& out, std::string_view f, TDateTime dt, int depth, const TFormatSettings& fs) {
   const Parts p = PartsOf(dt);
   const bool twelve = HasAmPm(f);
   const int h12 = p.H % 12 == 0 ? 12 : p.H % 12;
@@ -162,7 +162,7 @@ void FormatInto(std::string& out, std::string_view f, TDateTime dt, int depth) {
         else if (n == 2) out += Two(p.D);
         else if (n == 3) out += kShortDays[p.Dow];
         else if (n == 4) out += kLongDays[p.Dow];
-        else if (depth < 2) FormatInto(out, n == 5 ? "yyyy-mm-dd" : "dddd, mmmm d, yyyy", dt, depth + 1);
+        else if (depth < 2) FormatInto(out, n == 5 ? fs.ShortDateFormat : fs.LongDateFormat, dt, depth + 1, fs);
         afterHour = false;
         i += n;
         break;
@@ -220,20 +220,23 @@ void FormatInto(std::string& out, std::string_view f, TDateTime dt, int depth) {
         break;
       case 't':
         n = Run(f, i, 2);
-        if (depth < 2) FormatInto(out, n == 1 ? "hh:nn" : "hh:nn:ss", dt, depth + 1);
+        if (depth < 2) FormatInto(out, n == 1 ? fs.ShortTimeFormat : fs.LongTimeFormat, dt, depth + 1, fs);
         afterHour = false;
         i += n;
         break;
       case 'c':
         if (depth < 2) {
-          FormatInto(out, "yyyy-mm-dd", dt, depth + 1);
-          if (p.H || p.N || p.S) FormatInto(out, " hh:nn:ss", dt, depth + 1);
+          FormatInto(out, fs.ShortDateFormat, dt, depth + 1, fs);
+          if (p.H || p.N || p.S) {
+            out += ' ';
+            FormatInto(out, fs.LongTimeFormat, dt, depth + 1, fs);
+          }
         }
         afterHour = false;
         ++i;
         break;
       default:
-        out += c;
+        out += c == '/' ? fs.DateSeparator : c == ':' ? fs.TimeSeparator : c;
         ++i;
         break;
     }
@@ -321,9 +324,28 @@ TDateTime Date() { return std::trunc(Now()); }
 TDateTime Time() { return Frac(Now()); }
 
 std::string FormatDateTime(std::string_view format, TDateTime dt) {
+  return FormatDateTime(PlainFormatSettings(), format, dt);
+}
+std::string FormatDateTime(const TFormatSettings& settings, std::string_view format, TDateTime dt) {
   std::string out;
-  FormatInto(out, format, dt, 0);
+  FormatInto(out, format, dt, 0, settings);
   return out;
+}
+
+int32_t ExpandTwoDigitYear(int32_t year, int32_t currentYear, const TFormatSettings& settings) {
+  if (year < 0 || year > 99) return year;
+  const int32_t window = settings.TwoDigitYearCenturyWindow;
+  if (window <= 0) return currentYear / 100 * 100 + year;
+  const int32_t start = currentYear - window;  // the first year of the hundred
+  int32_t full = start / 100 * 100 + year;
+  if (full < start) full += 100;
+  return full;
+}
+
+int32_t ExpandTwoDigitYear(int32_t year, const TFormatSettings& settings) {
+  int32_t y, m, d;
+  DecodeDate(Date(), y, m, d);
+  return ExpandTwoDigitYear(year, y, settings);
 }
 std::string DateTimeToStr(TDateTime dt) { return FormatDateTime("c", dt); }
 std::string DateToStr(TDateTime dt) { return FormatDateTime("ddddd", dt); }

@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/rtl/format.h"
+
 namespace vek {
 
 /// Days since 1899-12-30 00:00, fraction = time of day.
@@ -67,8 +69,18 @@ TDateTime Now();
 //   t tt            short time "hh:nn", long time "hh:nn:ss"
 //   / :             date and time separators ("/" and ":")
 //   '...' "..."     literal text; other characters are copied as they stand
-/// dt as text by the format letters above.
+/// dt as text by the format letters above, with the plain settings (ISO dates, "/" and ":").
 std::string FormatDateTime(std::string_view format, TDateTime dt);
+/// dt as text with the separators and the short and long date and time forms of settings
+/// (DefaultFormatSettings() for "the system's" forms): "/" writes DateSeparator, ":"
+/// TimeSeparator, "ddddd"/"dddddd" the short/long date, "t"/"tt" the short/long time, "c"
+/// the short date and the long time.
+std::string FormatDateTime(const TFormatSettings& settings, std::string_view format, TDateTime dt);
+/// The full year of a two-digit year (0..99) by settings.TwoDigitYearCenturyWindow, seen
+/// from currentYear; other years come back unchanged.
+int32_t ExpandTwoDigitYear(int32_t year, int32_t currentYear, const TFormatSettings& settings);
+/// ExpandTwoDigitYear seen from today's year.
+int32_t ExpandTwoDigitYear(int32_t year, const TFormatSettings& settings = DefaultFormatSettings());
 /// FormatDateTime("c", dt).
 std::string DateTimeToStr(TDateTime dt);
 /// FormatDateTime("ddddd", dt): "yyyy-mm-dd".

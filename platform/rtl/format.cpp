@@ -35,7 +35,21 @@ void PadDigits(std::string& digits, int precision) {
     digits.insert(0, static_cast<std::size_t>(precision) - digits.size(), '0');
 }
 
+TFormatSettings& DefaultSettingsStore() {
+  static TFormatSettings settings;
+  return settings;
+}
+
 } // namespace
+
+const TFormatSettings& PlainFormatSettings() {
+  static const TFormatSettings plain;
+  return plain;
+}
+
+const TFormatSettings& DefaultFormatSettings() { return DefaultSettingsStore(); }
+
+void SetDefaultFormatSettings(const TFormatSettings& Settings) { DefaultSettingsStore() = Settings; }
 
 std::string FormatArgs(const TFormatSettings& settings, std::string_view fmt, const FormatArg* args,
                        std::size_t count) {

@@ -38,11 +38,37 @@
 
 namespace vek {
 
-/// Separators used by Format and the number-to-text routines.
+/// Separators and date and time forms used by Format, FormatDateTime and the number-to-text
+/// routines. A default-constructed instance holds the plain forms every file writer relies on
+/// ("." as decimal separator, ISO dates).
 struct TFormatSettings {
   char DecimalSeparator = '.';  ///< between integer and fractional digits
   char ThousandSeparator = ','; ///< between groups of three digits (%n, ffNumber)
+  char DateSeparator = '/';     ///< what "/" writes in FormatDateTime
+  char TimeSeparator = ':';     ///< what ":" writes in FormatDateTime
+  std::string ShortDateFormat = "yyyy-mm-dd";          ///< what "ddddd" and "c" expand to
+  std::string LongDateFormat = "dddd, mmmm d, yyyy";   ///< what "dddddd" expands to
+  std::string ShortTimeFormat = "hh:nn";               ///< what "t" expands to
+  std::string LongTimeFormat = "hh:nn:ss";             ///< what "tt" and "c" expand to
+  /// How a two-digit year is read (ExpandTwoDigitYear): 0 puts it in the current century;
+  /// N > 0 puts it in the hundred years that start N years before the current year (with 50
+  /// in 2026: 76..99 are 1976..1999, 00..75 are 2000..2075).
+  int32_t TwoDigitYearCenturyWindow = 50;
 };
+
+/// The plain settings of a default-constructed TFormatSettings (what Format uses).
+const TFormatSettings& PlainFormatSettings();
+
+/// The process-wide default settings: what "the system's" separator and date forms mean to
+/// components (a numeric control told to use the system separator, a label showing a date).
+/// Starts as the plain settings; the library never reads the environment's locale, so a
+/// program that wants a decimal comma says so with SetDefaultFormatSettings at start-up.
+/// Format and FormatDateTime without settings keep the plain forms, so files written with
+/// them never depend on this default. Like everything of the GUI, read and set it on the GUI
+/// thread only.
+const TFormatSettings& DefaultFormatSettings();
+/// Replaces the process-wide default settings.
+void SetDefaultFormatSettings(const TFormatSettings& Settings);
 
 /// One argument of Format, captured by value (texts by view: valid for the call only).
 struct FormatArg {
@@ -83,7 +109,7 @@ std::string FormatArgs(const TFormatSettings& settings, std::string_view fmt, co
 template <class... A>
 std::string Format(std::string_view fmt, const A&... args) {
   const std::array<FormatArg, sizeof...(A)> list{FormatArg(args)...};
-  return FormatArgs(TFormatSettings{}, fmt, list.data(), list.size());
+  return FormatArgs(PlainFormatSettings(), fmt, list.data(), list.size());
 }
 
 /// Format with the given separators (for example a decimal comma).

@@ -163,9 +163,10 @@ void DrawGraticules(gallery::Context& ctx, const TLambert& truth, const TGeoMapC
   }
   cv.GetBrush().SetColor(clWhite);
   cv.TextOut(10, 10, " black: truth   red: conic model   green: Miller model (both from 12 towns) ");
-  const std::string file = ctx.OutFile("calib_graticules.png");
-  bmp.SaveToPNG(file);
-  ctx.Out << "\nwrote " << file << "\n";
+  ctx.Out << "\n";
+  ctx.SavePicture(bmp, "calib_graticules.png",
+                  "Graticules of a conic conformal map: the truth (black) and the conic (red) and Miller (green) "
+                  "models calibrated from 12 towns");
 }
 
 }  // namespace

@@ -205,9 +205,7 @@ void PaintedFormulas(gallery::Context& ctx) {
     c.Draw(captionWidth, y, *shots[i]);
     y += shots[i]->GetHeight() + rowGap;
   }
-  const std::string file = ctx.OutFile("chem_molform.png");
-  sheet.SaveToFile(file);
-  ctx.Out << "TMolForm painted: " << file << "\n";
+  ctx.SavePicture(sheet, "chem_molform.png", "The formula control TMolForm painting real formulas in its styles");
 }
 
 } // namespace

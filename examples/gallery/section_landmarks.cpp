@@ -135,8 +135,8 @@ GALLERY_SECTION(45, ShowLandmarks, "Map landmarks, symbols and calibration files
     cv.GetBrush().SetStyle(bsClear);
     cv.TextOut(x + 6, y - 6, lm.Identifier.Str());
   }
-  const std::string png = ctx.OutFile("landmarks_europe.png");
-  map.SaveToFile(png);
+  ctx.SavePicture(map, "landmarks_europe.png",
+                  "European capitals as landmarks on a generated grid map: triangles above 500 m, squares below 50 m");
   Print(ctx, "  wrote landmarks_europe.png (triangles: capitals above 500 m, squares: below 50 m)\n");
 
   // 4. Landmark file: identifiers and dates are not stored.

@@ -46,9 +46,7 @@ void DrawMarkerSheet(gallery::Context& ctx) {
     DrawFrame(c, s, x + 3, y, x + fw - 4, y + frameH - 8, clWhite, 0xC0C0C0, 0x808080, clBlack, clBlue);
     c.TextOut(x + fw / 2 - c.TextWidth(names[s]) / 2, y + frameH / 2 - 10, names[s]);
   }
-  const std::string file = ctx.OutFile("support_markers_frames.png");
-  bmp.SaveToPNG(file);
-  ctx.Out << "  wrote " << file << " (the 52 markers and the six frame styles)\n";
+  ctx.SavePicture(bmp, "support_markers_frames.png", "The 52 markers and the six frame styles of the support layer");
 }
 
 } // namespace

@@ -9,9 +9,13 @@
 //    six rings in both).
 //  - Substruct*: one query over 10 000 structures (the molecules repeated in order), first
 //    match only; attributes of the structures are computed beforehand, as a caller does once
-//    per structure. The counter "hits" must agree between the engines.
+//    per structure.
+// Each peer is checked once before it is timed (SkipWithError otherwise): the same rings per
+// molecule (the symmetrized set equal to ours, the true SSSR contained in ours) and the same
+// structures found by every query.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,8 +101,51 @@ void FindSSSR_vek(benchmark::State& state) {
 BENCHMARK(FindSSSR_vek)->Name("FindSSSR/vek")->Unit(benchmark::kMicrosecond);
 
 #ifdef VEK_HAVE_RDKIT
+// Ring sizes of every molecule, sorted, on both sides (checked once before the peer is timed).
+std::vector<std::vector<int>> OurRingSizes() {
+  std::vector<std::vector<int>> out;
+  vek::RingListType rings;
+  for (const auto& t : Load().Ours) {
+    t->FindSSSR(rings);
+    std::vector<int> sizes;
+    for (int i = 1; i <= rings.NumRings; ++i) sizes.push_back(rings.Ring[i].Size);
+    std::sort(sizes.begin(), sizes.end());
+    out.push_back(sizes);
+  }
+  return out;
+}
+
+std::vector<std::vector<int>> PeerRingSizes(bool symmetrize) {
+  std::vector<std::vector<int>> out;
+  std::vector<std::vector<int>> rings;
+  for (const auto& p : Load().Peer) {
+    p->getRingInfo()->reset();
+    if (symmetrize) RDKit::MolOps::symmetrizeSSSR(*p, rings);
+    else RDKit::MolOps::findSSSR(*p, rings);
+    std::vector<int> sizes;
+    for (const auto& r : rings) sizes.push_back(static_cast<int>(r.size()));
+    std::sort(sizes.begin(), sizes.end());
+    out.push_back(sizes);
+  }
+  return out;
+}
+
+// Ours must equal the symmetrized set molecule by molecule; the true SSSR must be contained in
+// ours (the symmetrized set only adds the rings of equal size that symmetry makes equivalent).
+int RingDisagreements(bool symmetrize) {
+  const auto ours = OurRingSizes(), theirs = PeerRingSizes(symmetrize);
+  if (ours.size() != theirs.size()) return static_cast<int>(std::max(ours.size(), theirs.size()));
+  int bad = 0;
+  for (size_t i = 0; i < ours.size(); ++i)
+    bad += symmetrize ? ours[i] != theirs[i]
+                      : !std::includes(ours[i].begin(), ours[i].end(), theirs[i].begin(), theirs[i].end());
+  return bad;
+}
+
 void FindSSSR_rdkit(benchmark::State& state, bool symmetrize) {
   const Molecules& m = Load();
+  if (const int bad = RingDisagreements(symmetrize))
+    return state.SkipWithError((std::to_string(bad) + " molecules have other rings than ours").c_str());
   int64_t total = 0;
   std::vector<std::vector<int>> rings;
   for (auto _ : state) {
@@ -166,6 +213,15 @@ void Substruct_rdkit(benchmark::State& state, const Query* q) {
   const Molecules& m = Load();
   std::unique_ptr<RDKit::RWMol> query(RDKit::SmartsToMol(q->Smarts));
   RDKit::MatchVectType match;
+  {
+    // Both engines must find the query in the same structures, checked once.
+    auto ours = QueryTable(*q);
+    vek::TSubStrucMap map;
+    int bad = 0;
+    for (size_t i = 0; i < m.Ours.size() && i < m.Peer.size(); ++i)
+      bad += m.Ours[i]->SearchSubStruc(*ours, map, false) != RDKit::SubstructMatch(*m.Peer[i], *query, match);
+    if (bad) return state.SkipWithError((std::to_string(bad) + " structures differ from ours").c_str());
+  }
   int64_t hits = 0;
   for (auto _ : state) {
     hits = 0;

@@ -1,7 +1,8 @@
 // The grid's painting: scrolling by one row in grids of 1 000 and 100 000 rows (20 columns)
 // must cost the same (only the row that scrolled in is drawn) and is set beside the same step
-// with everything redrawn; a full repaint of a 1000 x 700 grid is set beside a plain copy of
-// the same pixels.
+// with everything redrawn (the scrolled picture is checked once against the redrawn one); a
+// full repaint of a 1000 x 700 grid is set beside a plain copy of the same pixels (a bandwidth
+// baseline, not the same work).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -44,7 +45,28 @@ struct Fixture {
   TBenchGrid* grid;
 };
 
+// The picture after a scroll step must be the one a full repaint gives (checked once).
+bool ScrollMatchesFullRepaint(int32_t Rows) {
+  Fixture f(Rows);
+  f.grid->SetTopRow(Rows / 2);
+  f.form->PaintInvalid();
+  f.grid->SetTopRow(Rows / 2 + 1);
+  f.form->PaintInvalid();
+  TBitmap& s = f.form->GetSurface();
+  std::vector<uint32_t> scrolled;
+  for (int32_t y = 0; y < s.GetHeight(); ++y) scrolled.insert(scrolled.end(), s.ScanLine(y), s.ScanLine(y) + s.GetWidth());
+  f.grid->InvalidateGrid();
+  f.form->PaintInvalid();
+  size_t i = 0;
+  for (int32_t y = 0; y < s.GetHeight(); ++y)
+    for (int32_t x = 0; x < s.GetWidth(); ++x)
+      if (s.ScanLine(y)[x] != scrolled[i++]) return false;
+  return true;
+}
+
 void ScrollOneRow(benchmark::State& state) {
+  if (!ScrollMatchesFullRepaint(static_cast<int32_t>(state.range(0))))
+    return state.SkipWithError("the scrolled picture differs from a full repaint");
   Fixture f(static_cast<int32_t>(state.range(0)));
   f.grid->SetTopRow(f.grid->GetRowCount() / 2);
   f.form->PaintInvalid();

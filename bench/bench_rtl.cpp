@@ -6,10 +6,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
-#include <unistd.h>
 #include <vector>
+
+#include "bench_util.h"
 
 namespace {
 
@@ -23,6 +26,33 @@ std::vector<double> Reals() {
   return v;
 }
 
+// The peer pairs must produce the same texts (integers) or the same numbers to the printed
+// precision (reals: the two families spell exponents differently), checked once over the
+// values before the peer is timed.
+bool IntsAgree() {
+  char buf[64];
+  for (int32_t i = 0; i < 100000; i += 37) {
+    std::snprintf(buf, sizeof buf, "%d items, id %8X", i, static_cast<unsigned>(i * 7919));
+    if (vek::Format("%d items, id %8x", i, i * 7919) != buf) return false;
+  }
+  return true;
+}
+
+template <int kind>
+bool RealsAgree() {
+  const char* ours = kind == 0 ? "%.3f" : kind == 1 ? "%.5e" : "%g";
+  const char* theirs = kind == 0 ? "%.3f" : kind == 1 ? "%.4E" : "%.15G";
+  const double rel = kind == 0 ? 0.0 : kind == 1 ? 1e-4 : 1e-14;
+  char buf[64];
+  for (double x : Reals()) {
+    std::snprintf(buf, sizeof buf, theirs, x);
+    const double a = std::strtod(vek::Format(ours, x).c_str(), nullptr), b = std::strtod(buf, nullptr);
+    const double tol = kind == 0 ? 0.0015 : rel * std::fabs(b);
+    if (!(std::fabs(a - b) <= tol)) return false;
+  }
+  return true;
+}
+
 void FormatInt_vek(benchmark::State& state) {
   int32_t i = 0;
   for (auto _ : state) {
@@ -32,6 +62,7 @@ void FormatInt_vek(benchmark::State& state) {
   }
 }
 void FormatInt_snprintf(benchmark::State& state) {
+  if (!IntsAgree()) return state.SkipWithError("the texts differ from ours");
   int32_t i = 0;
   char buf[64];
   for (auto _ : state) {
@@ -54,6 +85,7 @@ void FormatReal_vek(benchmark::State& state) {
 }
 template <int kind>
 void FormatReal_snprintf(benchmark::State& state) {
+  if (!RealsAgree<kind>()) return state.SkipWithError("the numbers differ from ours");
   const std::vector<double> v = Reals();
   std::size_t k = 0;
   const char* fmt = kind == 0 ? "%.3f" : kind == 1 ? "%.4E" : "%.15G";
@@ -75,7 +107,7 @@ void FloatToStr_vek(benchmark::State& state) {
 }
 
 void TextFileReadNumbers(benchmark::State& state) {
-  const std::string path = "/tmp/vek_bench_rtl_" + std::to_string(getpid()) + ".txt";
+  const std::string path = vekbench::FreshDir("rtl") + "/numbers.txt";
   {
     vek::TTextFile f(path);
     f.Rewrite();
@@ -95,7 +127,7 @@ void TextFileReadNumbers(benchmark::State& state) {
     benchmark::DoNotOptimize(sum);
   }
   state.SetItemsProcessed(state.iterations() * 300000);
-  std::remove(path.c_str());
+  vekbench::RemoveDir("rtl");
 }
 
 } // namespace

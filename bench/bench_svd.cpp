@@ -1,9 +1,12 @@
 // SVD least squares of the support layer against Eigen's JacobiSVD and BDCSVD, on design
 // matrices of 10, 50 and 200 observations x 12 unknowns (the first one underdetermined), all
 // built from the same seeded numbers. Our solver destroys its input, so every iteration
-// copies the matrix first and the copy is part of the measured time.
+// copies the matrix first and the copy is part of the measured time. Each peer is checked once
+// to give our solution.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 #include <string>
 
@@ -59,6 +62,21 @@ void BM_Eigen(benchmark::State& state, int rows) {
   const Eigen::MatrixXd a = ToEigen(p.A);
   const Eigen::VectorXd b = Eigen::Map<const Eigen::VectorXd>(p.B.Data(), rows);
   Eigen::VectorXd x;
+  {
+    // Both must give the same solution (the minimum-norm one where the system is
+    // underdetermined), checked once.
+    vek::TMatrix work;
+    work.Clone(p.A);
+    vek::TVector ours;
+    const bool ok = vek::SolveLeastSquaresSVD(work, p.B, ours);
+    Svd svd(a, Eigen::ComputeThinU | Eigen::ComputeThinV);
+    x = svd.solve(b);
+    double worst = 0;
+    for (int i = 0; i < kUnknowns; ++i) worst = std::max(worst, std::fabs(ours.GetVal(i + 1) - x(i)));
+    state.counters["max_diff"] = worst;
+    if (!ok || !(worst <= 1e-9 * (1.0 + x.cwiseAbs().maxCoeff())))
+      return state.SkipWithError("the solutions differ from ours");
+  }
   for (auto _ : state) {
     Svd svd(a, Eigen::ComputeThinU | Eigen::ComputeThinV);
     x = svd.solve(b);

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -16,14 +18,28 @@
 
 namespace {
 
-const std::string& WorkDir() {
-  static const std::string dir = [] {
-    char tmpl[] = "/tmp/fuzz_geodb_XXXXXX";
-    const char* d = mkdtemp(tmpl);
-    if (!d) std::abort();
-    return std::string(d);
+const char* const kExts[7] = {".vekgds", ".vekgdd", ".vekgi0", ".vekgi1", ".vekgi2", ".vekgi3", ".vekgi4"};
+
+// A folder of this process, removed at exit; every input removes its files when it is done, so
+// a run that is killed leaves at most one set behind.
+// (A plain array: the exit handler runs after the destructors of later statics.)
+char gWorkDir[32] = "/tmp/fuzz_geodb_XXXXXX";
+
+std::string WorkDir() {
+  static const bool made = [] {
+    if (!mkdtemp(gWorkDir)) std::abort();
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(gWorkDir, ec);
+    });
+    return true;
   }();
-  return dir;
+  (void)made;
+  return gWorkDir;
+}
+
+void RemoveSet(const std::string& base) {
+  for (const char* e : kExts) std::remove((base + e).c_str());
 }
 
 void WriteFile(const std::string& path, const uint8_t* p, size_t n) {
@@ -36,7 +52,6 @@ void WriteFile(const std::string& path, const uint8_t* p, size_t n) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const char* const exts[7] = {".vekgds", ".vekgdd", ".vekgi0", ".vekgi1", ".vekgi2", ".vekgi3", ".vekgi4"};
   const std::string base = WorkDir() + "/set";
   size_t lens[7] = {};
   size_t pos = 0;
@@ -47,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pos = std::min(pos, size);
   for (int i = 0; i < 7; ++i) {
     const size_t n = i == 6 ? size - pos : std::min(lens[i], size - pos);
-    WriteFile(base + exts[i], data + pos, n);
+    WriteFile(base + kExts[i], data + pos, n);
     pos += n;
   }
 
@@ -94,5 +109,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const vek::Exception&) {
     // Input/output errors and the unit's errors are ordinary outcomes here.
   }
+  RemoveSet(base);
   return 0;
 }

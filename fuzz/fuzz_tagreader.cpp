@@ -38,13 +38,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vek::TStringStream s(bytes);
   Drain(size, [&](std::string& a, std::string& c) { return vek::ReadNextTagInStream(s, kTags, a, c); });
 
+  // The file of this process lives only while an input is read.
   static const std::string name = "/tmp/fuzz_tagreader_" + std::to_string(getpid()) + ".xml";
   if (FILE* f = std::fopen(name.c_str(), "wb")) {
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
-    vek::TTextFile t(name);
-    t.Reset();
-    Drain(size, [&](std::string& a, std::string& c) { return vek::ReadNextTagInTextFile(t, kTags, a, c); });
+    {
+      vek::TTextFile t(name);
+      t.Reset();
+      Drain(size, [&](std::string& a, std::string& c) { return vek::ReadNextTagInTextFile(t, kTags, a, c); });
+    }
+    std::remove(name.c_str());
   }
   return 0;
 }

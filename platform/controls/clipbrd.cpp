@@ -1,6 +1,7 @@
 #include "platform/controls/clipbrd.h"
 
 #include "platform/controls/application.h"
+#include "platform/controls/controls.h"
 
 namespace vek {
 
@@ -27,6 +28,12 @@ void TClipboard::Assign(const TBitmap& Bitmap) {
   copy->Assign(Bitmap);
   Application->GetHost()->SetClipboardText("");
   bitmap_ = std::move(copy);
+}
+
+void TClipboard::AssignControl(TControl& Control, TColor Background) {
+  std::unique_ptr<TBitmap> picture = PaintToBitmap(Control, Background);
+  Application->GetHost()->SetClipboardText("");
+  bitmap_ = std::move(picture);
 }
 
 bool TClipboard::GetBitmap(TBitmap& Dest) const {

@@ -10,6 +10,8 @@
 
 namespace vek {
 
+class TControl;
+
 /// Clipboard format numbers of HasFormat.
 constexpr uint16_t CF_TEXT = 1;
 constexpr uint16_t CF_BITMAP = 2;
@@ -25,6 +27,9 @@ public:
   bool HasFormat(uint16_t Format) const;
   /// Replaces the content by a copy of Bitmap.
   void Assign(const TBitmap& Bitmap);
+  /// Replaces the content by a picture of Control as PaintTo draws it (a bitmap of its size;
+  /// Background shows where nothing lies behind a transparent control).
+  void AssignControl(TControl& Control, TColor Background = clBtnFace);
   /// Copies the clipboard bitmap into Dest; false (Dest unchanged) when it holds none.
   bool GetBitmap(TBitmap& Dest) const;
   /// Empties the clipboard.

@@ -1,7 +1,8 @@
 // TControl, TGraphicControl, TWinControl, TCustomControl.
 //
 // Index: [bounds] [parent and z-order] [look] [painting] [coordinates] [mouse] [messages]
-//        [TGraphicControl] [TWinControl children/align] [focus/keys] [paint tree] [TCustomControl]
+//        [TGraphicControl] [TWinControl children/align] [focus/keys] [paint tree] [paint to]
+//        [TCustomControl]
 #include "platform/controls/controls.h"
 
 #include <algorithm>
@@ -319,7 +320,7 @@ void TControl::Update() {
 
 void TControl::PrepareCanvas(const TRect* Clip) {
   if (!canvas_) {
-    canvas_ = std::make_unique<TCanvas>();
+    canvas_ = std::make_shared<TCanvas>();
     canvas_->SetFont(*font_);
     canvas_->GetBrush().SetColor(color_);
   }
@@ -375,7 +376,10 @@ TCanvas& TControl::ControlCanvas() {
 
 void TControl::PaintAt(TBitmap&, const TRect& Clip) {
   PrepareCanvas(&Clip);
-  TCanvas& c = *canvas_;
+  RunPaint(*canvas_);
+}
+
+bool TControl::RunPaint(TCanvas& c) {
   c.SetFont(*font_);
   c.GetBrush().SetColor(color_);
   c.GetBrush().SetStyle(bsSolid);
@@ -385,14 +389,15 @@ void TControl::PaintAt(TBitmap&, const TRect& Clip) {
   c.GetPen().SetMode(pmCopy);
   c.SetCopyMode(cmSrcCopy);
   c.MoveTo(0, 0);
+  const bool wasPainting = inPaint_;
   inPaint_ = true;
   controlState_ |= csCustomPaint;
   TComponentRef<TControl> self(this);
   Application->Guarded([&] { PaintControl(c); }, "paint of " + ClassName() + " \"" + GetName() + "\"");
-  if (self) {
-    inPaint_ = false;
-    controlState_ &= ~csCustomPaint;
-  }
+  if (!self) return false;
+  inPaint_ = wasPainting;
+  if (!wasPainting) controlState_ &= ~csCustomPaint;
+  return true;
 }
 
 void TControl::PaintControl(TCanvas&) {}
@@ -944,6 +949,107 @@ void TWinControl::PaintTree(TBitmap& Surface, const TRect& Clip) {
         c->PaintAt(Surface, vis);
     }
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+// [paint to]
+
+bool TControl::ShowsParentBackground() const {
+  if (dynamic_cast<const TWinControl*>(this)) return (controlStyle_ & csParentBackground) != 0;
+  return (controlStyle_ & csOpaque) == 0;
+}
+
+void TControl::PaintTo(TCanvas& Canvas, int32_t X, int32_t Y) {
+  TBitmap* target = Canvas.GetTarget();
+  if (!target) return;
+  const TPoint o = Canvas.GetOrigin();
+  const TRect clip = Canvas.GetClipRect().Offset(o.X, o.Y);
+  if (clip.IsEmpty()) return;
+  TComponentRef<TControl> self(this);
+  PaintToDevice(*target, Canvas.GetPixelsPerInch(), TPoint{o.X + X, o.Y + Y}, clip, true);
+}
+
+void TControl::PaintToDevice(TBitmap& Target, int32_t Ppi, TPoint At, const TRect& Clip, bool WithBackground) {
+  TRect mine = Bounds(At.X, At.Y, width_, height_);
+  if (!parent_) mine = mine.Intersect(Bounds(At.X, At.Y, GetClientWidth(), GetClientHeight()));
+  mine = mine.Intersect(Clip);
+  if (mine.IsEmpty()) return;
+  TComponentRef<TControl> self(this);
+  if (WithBackground && parent_ && ShowsParentBackground()) {
+    parent_->PaintBackgroundTo(Target, Ppi, TPoint{At.X - left_, At.Y - top_}, mine);
+    if (!self) return;
+  }
+  PaintOwnTo(Target, Ppi, At, mine);
+  auto* wc = dynamic_cast<TWinControl*>(this);
+  if (!self || !wc) return;
+  const TRect inner = Bounds(At.X, At.Y, GetClientWidth(), GetClientHeight()).Intersect(mine);
+  std::vector<TComponentRef<TControl>> kids;
+  for (TControl* c : wc->controls_) kids.emplace_back(c);
+  // As the paint cycle: graphic children first, then the windowed ones above them.
+  for (int pass = 0; pass < 2; ++pass)
+    for (auto& k : kids) {
+      TControl* c = k.Get();
+      if (!c || !c->visible_ || c->FreePending()) continue;
+      if ((dynamic_cast<TWinControl*>(c) != nullptr) != (pass == 1)) continue;
+      c->PaintToDevice(Target, Ppi, TPoint{At.X + c->left_, At.Y + c->top_}, inner, false);
+    }
+}
+
+void TControl::PaintBackgroundTo(TBitmap& Target, int32_t Ppi, TPoint At, const TRect& Clip) {
+  TComponentRef<TControl> self(this);
+  if (parent_ && ShowsParentBackground()) {
+    parent_->PaintBackgroundTo(Target, Ppi, TPoint{At.X - left_, At.Y - top_}, Clip);
+    if (!self) return;
+  }
+  const TRect inner = Bounds(At.X, At.Y, GetClientWidth(), GetClientHeight()).Intersect(Clip);
+  if (!inner.IsEmpty()) PaintOwnTo(Target, Ppi, At, inner);
+}
+
+void TControl::PaintOwnTo(TBitmap& Target, int32_t Ppi, TPoint At, const TRect& Clip) {
+  if (!canvas_) {
+    canvas_ = std::make_shared<TCanvas>();
+    canvas_->SetFont(*font_);
+    canvas_->GetBrush().SetColor(color_);
+  }
+  // The canvas is lent to Target and handed back as it was, so that a control may paint
+  // another (or itself) from inside its own Paint; held here in case Paint frees the control.
+  std::shared_ptr<TCanvas> keep = canvas_;
+  TCanvas& c = *keep;
+  TCanvasStateSaver saved(c);
+  struct Rebind {
+    TCanvas& canvas;
+    TBitmap* target;
+    int32_t ppi;
+    ~Rebind() {
+      canvas.SetTarget(target);
+      canvas.SetPixelsPerInch(ppi);
+    }
+  } rebind{c, c.GetTarget(), c.GetPixelsPerInch()};
+  c.SetTarget(&Target);
+  c.SetPixelsPerInch(Ppi);
+  c.SetOrigin(At.X, At.Y);
+  c.SetClipLimit(Clip);
+  RunPaint(c);
+}
+
+std::unique_ptr<TBitmap> PaintToBitmap(TControl& Control, TColor Background) {
+  const bool form = Control.GetParent() == nullptr && dynamic_cast<TForm*>(&Control) != nullptr;
+  std::unique_ptr<TBitmap> out;
+  // A control may settle its size while it paints (a formula label fits its height to the
+  // font): paint once more at the settled size.
+  for (int round = 0; round < 2; ++round) {
+    const int32_t w = std::max(form ? Control.GetClientWidth() : Control.GetWidth(), 0);
+    const int32_t h = std::max(form ? Control.GetClientHeight() : Control.GetHeight(), 0);
+    if (out && out->GetWidth() == w && out->GetHeight() == h) break;
+    out = std::make_unique<TBitmap>(w, h);
+    TCanvas& c = out->GetCanvas();
+    c.GetBrush().SetColor(Background);
+    c.FillRect(Rect(0, 0, w, h));
+    // Background stands in for the parent: what shows through is the picture's own colour.
+    const TRect all = Rect(0, 0, w, h);
+    if (!all.IsEmpty()) Control.PaintToDevice(*out, c.GetPixelsPerInch(), TPoint{0, 0}, all, false);
+  }
+  return out;
 }
 
 // ---------------------------------------------------------------------------------------------

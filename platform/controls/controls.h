@@ -14,6 +14,13 @@
 // drew over (its children, windowed controls above it, the hint box) paints again at the next
 // cycle. Invalidations made while a cycle paints are painted in the same cycle.
 //
+// Painting elsewhere. PaintTo(Canvas, X, Y) draws the control and its visible children into
+// any canvas (a bitmap, a printer page) with the control's top-left at (X, Y), inside that
+// canvas's own clip and origin: the control's canvas is lent to the target for the duration,
+// so Paint code runs unchanged. Nothing is re-parented and the form's surface is not touched.
+// A control that shows what lies behind it (ShowsParentBackground) gets its parent's
+// background painted there first, as on the form.
+//
 // Coordinates: Left/Top are relative to the parent's client area; mouse handlers get client
 // coordinates of the control; ClientToScreen/ScreenToClient go through the form's position.
 #include <cstdint>
@@ -282,6 +289,14 @@ public:
   TRect VisibleRectInForm() const;
   /// Top-left of the control in form client pixels.
   TPoint OriginInForm() const;
+  /// Draws the control and its visible children into Canvas with the control's top-left at
+  /// logical (X, Y), within Canvas's clip and origin, fonts at Canvas's resolution. Works for a
+  /// control on no form or a hidden one; leaves parents, the form and its surface alone.
+  /// Canvas's own pen, brush, font and clip are left as they were.
+  void PaintTo(TCanvas& Canvas, int32_t X, int32_t Y);
+  /// True when what lies behind the control shows through it: a graphic control without
+  /// csOpaque (a Transparent label), a windowed control with csParentBackground.
+  bool ShowsParentBackground() const;
 
   // Coordinates
   /// Client point to screen pixels.
@@ -395,9 +410,19 @@ protected:
 private:
   friend class TWinControl;
   friend class TForm;
+  friend std::unique_ptr<TBitmap> PaintToBitmap(TControl& Control, TColor Background);
   void ParentFontChanged();
   void ParentColorChanged();
   void PrepareCanvas(const TRect* Clip);
+  // Resets the canvas tools and runs PaintControl guarded; false when the control was freed.
+  bool RunPaint(TCanvas& Canvas);
+  // PaintTo in device pixels of Target: the control's top-left at At, nothing outside Clip.
+  void PaintToDevice(TBitmap& Target, int32_t Ppi, TPoint At, const TRect& Clip, bool WithBackground);
+  // Paints this control alone (no children) through its canvas lent to Target.
+  void PaintOwnTo(TBitmap& Target, int32_t Ppi, TPoint At, const TRect& Clip);
+  // What shows behind this control's area: the backgrounds of the parents that see through,
+  // then this control's own painting. At is this control's top-left.
+  void PaintBackgroundTo(TBitmap& Target, int32_t Ppi, TPoint At, const TRect& Clip);
 
   TWinControl* parent_ = nullptr;
   int32_t left_ = 0, top_ = 0, width_ = 0, height_ = 0;
@@ -422,7 +447,7 @@ private:
   TControlStyle controlStyle_ = csCaptureMouse | csClickEvents | csSetCaption | csDoubleClicks;
   TControlState controlState_ = 0;
   HWND handle_ = 0;
-  std::unique_ptr<TCanvas> canvas_;
+  std::shared_ptr<TCanvas> canvas_;  // shared: PaintTo keeps it alive if Paint frees the control
   bool inPaint_ = false;
   // Anchoring: distances to the parent's right and bottom edges when last placed.
   int32_t anchorRight_ = 0, anchorBottom_ = 0;
@@ -580,6 +605,11 @@ protected:
   virtual void Paint() {}
   void PaintWindow(TCanvas& Canvas) override;
 };
+
+/// A picture of the control as PaintTo draws it, on a new pf24bit bitmap of its size (a form:
+/// its client size) filled with Background, which stands in for the parent: a transparent
+/// control shows Background, not its parent's pixels. The clipboard and RenderControl use it.
+std::unique_ptr<TBitmap> PaintToBitmap(TControl& Control, TColor Background = clBtnFace);
 
 /// Draws a 3D frame inside R: TopLeft colour on the left and top edges, BottomRight on the
 /// right and bottom edges, Width pixels thick; R shrinks by the frame.

@@ -5,6 +5,7 @@
 // chord), polygons - [pixels].
 #include "platform/graphics/canvas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -19,6 +20,34 @@ using detail::Painter;
 TCanvas::TCanvas() = default;
 TCanvas::TCanvas(TBitmap* target) : target_(target) {}
 TCanvas::~TCanvas() = default;
+
+void TCanvas::SetPixelsPerInch(int32_t Ppi) { pixelsPerInch_ = std::clamp(Ppi, 1, 4800); }
+
+TCanvasStateSaver::TCanvasStateSaver(TCanvas& Canvas)
+    : canvas_(Canvas), copyMode_(Canvas.copyMode_), stretchMode_(Canvas.stretchMode_),
+      polyFillMode_(Canvas.polyFillMode_), penPos_(Canvas.penPos_), origin_(Canvas.origin_), limit_(Canvas.limit_),
+      hasLimit_(Canvas.hasLimit_), clip_(Canvas.clip_), hasClip_(Canvas.hasClip_) {
+  pen_.Assign(Canvas.pen_);
+  brush_.Assign(Canvas.brush_);
+  font_.Assign(Canvas.font_);
+}
+
+TCanvasStateSaver::~TCanvasStateSaver() { Restore(); }
+
+void TCanvasStateSaver::Restore() {
+  canvas_.pen_.Assign(pen_);
+  canvas_.brush_.Assign(brush_);
+  canvas_.font_.Assign(font_);
+  canvas_.copyMode_ = copyMode_;
+  canvas_.stretchMode_ = stretchMode_;
+  canvas_.polyFillMode_ = polyFillMode_;
+  canvas_.penPos_ = penPos_;
+  canvas_.origin_ = origin_;
+  canvas_.limit_ = limit_;
+  canvas_.hasLimit_ = hasLimit_;
+  canvas_.clip_ = clip_;
+  canvas_.hasClip_ = hasClip_;
+}
 
 void TCanvas::SetTarget(TBitmap* target) {
   target_ = target;

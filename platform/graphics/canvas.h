@@ -20,6 +20,22 @@
 // never draws outside the device clip limit (SetClipLimit, device pixels) nor outside the
 // clip rectangle (SetClipRect, logical). The controls layer paints a control through a canvas
 // whose origin is the control's top-left and whose limit is its rectangle on the parent surface.
+//
+// Resolution: fonts are sized in points; the canvas turns them into pixels at its own
+// PixelsPerInch (96 unless set: a printer page at 300 dpi draws a 10-point font 10 points high
+// on paper). Everything else is in device pixels.
+//
+// TCanvasStateSaver keeps painting code from toggling styles by hand:
+//
+//   void TMyControl::Paint() {
+//     TCanvas& c = GetCanvas();
+//     {
+//       TCanvasStateSaver saved(c);         // pen, brush, font, modes, clip and origin
+//       c.GetPen().SetStyle(psDot);
+//       c.SetClipRect(Rect(0, 0, 40, 20));
+//       c.Rectangle(0, 0, 40, 20);
+//     }                                     // everything as it was before
+//   }
 #include <cstdint>
 #include <initializer_list>
 #include <span>
@@ -135,6 +151,10 @@ public:
   TStretchMode GetStretchMode() const { return stretchMode_; }
   /// Sets the pixel choice of stretched copies.
   void SetStretchMode(TStretchMode m) { stretchMode_ = m; }
+  /// Pixels per inch that font sizes in points are turned into pixels with (default 96).
+  int32_t GetPixelsPerInch() const { return pixelsPerInch_; }
+  /// Sets the resolution of font sizes (clamped to 1..4800).
+  void SetPixelsPerInch(int32_t Ppi);
   /// Fill rule of Polygon (default pfmAlternate).
   TPolyFillMode GetPolyFillMode() const { return polyFillMode_; }
   /// Sets the fill rule of Polygon.
@@ -211,6 +231,7 @@ public:
 
 private:
   friend struct CanvasAccess;
+  friend class TCanvasStateSaver;
   TBitmap* target_ = nullptr;
   TPoint origin_;
   TRect limit_;
@@ -225,6 +246,38 @@ private:
   TStretchMode stretchMode_ = smNearest;
   TPolyFillMode polyFillMode_ = pfmAlternate;
   uint32_t dashPhase_ = 0;
+  int32_t pixelsPerInch_ = TFont::PixelsPerInch;
+};
+
+/// Saves what painting code changes on a canvas - pen, brush, font, copy mode, stretch mode,
+/// fill rule, pen position, clip rectangle, clip limit and origin - and puts it back when it
+/// goes out of scope (also when the painting throws). The target bitmap and the resolution
+/// are not touched. Savers nest.
+class TCanvasStateSaver {
+public:
+  /// Takes a copy of Canvas's state now.
+  explicit TCanvasStateSaver(TCanvas& Canvas);
+  /// Restores the state taken at construction.
+  ~TCanvasStateSaver();
+  TCanvasStateSaver(const TCanvasStateSaver&) = delete;
+  TCanvasStateSaver& operator=(const TCanvasStateSaver&) = delete;
+  /// Restores the saved state now (it is restored again at scope end).
+  void Restore();
+
+private:
+  TCanvas& canvas_;
+  TPen pen_;
+  TBrush brush_;
+  TFont font_;
+  TCopyMode copyMode_;
+  TStretchMode stretchMode_;
+  TPolyFillMode polyFillMode_;
+  TPoint penPos_;
+  TPoint origin_;
+  TRect limit_;
+  bool hasLimit_;
+  TRect clip_;
+  bool hasClip_;
 };
 
 // Platform-style raster calls, for code written against them.

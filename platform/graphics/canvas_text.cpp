@@ -72,7 +72,7 @@ void FillTextBand(Painter& p, double x, double y, double cs, double sn, double u
 // Draws text with its cell's top-left at device (x, y), clipped to clip; returns the width.
 int32_t DrawText(TCanvas& c, int32_t x, int32_t y, const std::string& text, const TRect& clip, bool background) {
   const TFont& font = c.GetFont();
-  ResolvedFont* rf = FontEngine::Instance().Resolve(font);
+  ResolvedFont* rf = FontEngine::Instance().Resolve(font, font.HeightAt(c.GetPixelsPerInch()));
   bool aa = Antialiased(font);
   thread_local std::vector<const detail::Glyph*> upright;
   int32_t width = Layout(rf, text, aa, upright);
@@ -141,11 +141,11 @@ void TCanvas::TextRect(const TRect& r, int32_t x, int32_t y, const std::string& 
 }
 
 int32_t TCanvas::TextWidth(const std::string& text) const {
-  return Measure(FontEngine::Instance().Resolve(font_), text, Antialiased(font_));
+  return Measure(FontEngine::Instance().Resolve(font_, font_.HeightAt(pixelsPerInch_)), text, Antialiased(font_));
 }
 
 int32_t TCanvas::TextHeight(const std::string&) const {
-  const detail::FontMetrics& m = FontEngine::Instance().Resolve(font_)->Metrics();
+  const detail::FontMetrics& m = FontEngine::Instance().Resolve(font_, font_.HeightAt(pixelsPerInch_))->Metrics();
   return m.Ascent + m.Descent;
 }
 

@@ -91,6 +91,9 @@ public:
   void SetSize(int32_t v);
   /// Height in pixels: negative = em height, positive = cell height (ascent + descent).
   int32_t GetHeight() const { return height_; }
+  /// Height in pixels of a device with Ppi pixels per inch (Height itself at 96): a size set in
+  /// points keeps its points exactly, a height set in pixels scales by Ppi / 96.
+  int32_t HeightAt(int32_t Ppi) const;
   /// Sets the height in pixels (0 means the default 8 points).
   void SetHeight(int32_t v);
   /// Styles (bold, italic, underline, strike-out).
@@ -133,6 +136,7 @@ public:
 private:
   std::string name_;
   int32_t height_;
+  int32_t pointSize_ = 8;  // the points SetSize asked for; used while height_ still matches them
   TFontStyles style_;
   TColor color_;
   int32_t escapement_ = 0;

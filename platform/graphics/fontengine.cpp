@@ -152,9 +152,10 @@ FaceFile MatchFamily(const std::string& family, bool bold, bool italic) {
 
 } // namespace
 
-ResolvedFont* FontEngine::Resolve(const TFont& font) {
+ResolvedFont* FontEngine::Resolve(const TFont& font, int32_t height) {
+  if (height == 0) height = font.GetHeight();
   std::lock_guard<std::recursive_mutex> lock(EngineMutex());
-  FontKey key{font.GetName(), font.GetHeight(), uint8_t(font.GetStyle().Bits() & 3), uint8_t(font.GetPitch())};
+  FontKey key{font.GetName(), height, uint8_t(font.GetStyle().Bits() & 3), uint8_t(font.GetPitch())};
   auto it = impl_->fonts.find(key);
   if (it != impl_->fonts.end()) {
     // Trim the glyph cache here, between text calls, so that glyph references handed out
@@ -173,7 +174,7 @@ ResolvedFont* FontEngine::Resolve(const TFont& font) {
     if (ff.path.empty()) ff = MatchFamily(font.GetPitch() == fpFixed ? "DejaVu Sans Mono" : "DejaVu Sans", bold, italic);
     if (ff.path.empty()) ff = MatchFamily(font.GetPitch() == fpFixed ? "Liberation Mono" : "Liberation Sans", bold, italic);
   }
-  int32_t h = font.GetHeight();
+  int32_t h = height;
   FT_Face face = nullptr;
   if (!ff.path.empty() && impl_->lib && FT_New_Face(impl_->lib, ff.path.c_str(), ff.index, &face) != 0) face = nullptr;
   FontMetrics& m = rf->metrics_;

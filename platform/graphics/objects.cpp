@@ -77,7 +77,17 @@ void TFont::SetName(const std::string& v) {
   Changed();
 }
 int32_t TFont::GetSize() const { return -MulDivRound(height_, 72, PixelsPerInch); }
-void TFont::SetSize(int32_t v) { SetHeight(-MulDivRound(v, PixelsPerInch, 72)); }
+void TFont::SetSize(int32_t v) {
+  pointSize_ = v;
+  SetHeight(-MulDivRound(v, PixelsPerInch, 72));
+}
+int32_t TFont::HeightAt(int32_t Ppi) const {
+  if (Ppi == PixelsPerInch) return height_;
+  // 10 points are 13 pixels at 96 dpi but 41.7 at 300: scale the points, not the rounded pixels.
+  if (pointSize_ > 0 && height_ == -MulDivRound(pointSize_, PixelsPerInch, 72)) return -MulDivRound(pointSize_, Ppi, 72);
+  int32_t h = MulDivRound(height_, Ppi, PixelsPerInch);
+  return h != 0 ? h : (height_ < 0 ? -1 : 1);
+}
 void TFont::SetHeight(int32_t v) {
   if (v == 0) v = kDefaultHeight;
   if (v == height_) return;
@@ -161,6 +171,7 @@ void TFont::Assign(const TFont& src) {
   if (&src == this) return;
   name_ = src.name_;
   height_ = src.height_;
+  pointSize_ = src.pointSize_;
   style_ = src.style_;
   color_ = src.color_;
   escapement_ = src.escapement_;

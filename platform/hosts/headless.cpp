@@ -448,27 +448,7 @@ std::unique_ptr<TBitmap> TTestForm::Snapshot() {
 }
 
 std::unique_ptr<TBitmap> RenderControl(TControl& Control, TColor FormColor) {
-  TWinControl* oldParent = Control.GetParent();
-  TPoint oldPos{Control.GetLeft(), Control.GetTop()};
-  TForm form(nullptr);
-  form.SetBorderStyle(bsNone);
-  form.SetColor(FormColor);
-  form.SetClientWidth(std::max(Control.GetWidth(), 1));
-  form.SetClientHeight(std::max(Control.GetHeight(), 1));
-  TAlign align = Control.GetAlign();
-  Control.SetAlign(alNone);
-  Control.SetParent(&form);
-  Control.SetBounds(0, 0, Control.GetWidth(), Control.GetHeight());
-  form.Show();
-  form.PaintAll();
-  auto out = std::make_unique<TBitmap>(Control.GetWidth(), Control.GetHeight());
-  out->GetCanvas().CopyRect(Rect(0, 0, Control.GetWidth(), Control.GetHeight()), form.GetSurface().GetCanvas(),
-                           Rect(0, 0, Control.GetWidth(), Control.GetHeight()));
-  Control.SetParent(oldParent);
-  Control.SetBounds(oldPos.X, oldPos.Y, Control.GetWidth(), Control.GetHeight());
-  Control.SetAlign(align);
-  form.Hide();
-  return out;
+  return PaintToBitmap(Control, FormColor);
 }
 
 } // namespace vek

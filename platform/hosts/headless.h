@@ -14,7 +14,7 @@
 //   host.AnswerMenu("Mark as type A/Range");            // the next popup picks that item
 //   host.AnswerColor(vek::clRed);                       // the next colour dialog returns red
 //   auto shot = host.Snapshot(form);            // std::unique_ptr<TBitmap>            // the composed client area
-//   auto pixels = vek::RenderControl(*meter);       // a control's pixels on a fresh form
+//   auto pixels = vek::RenderControl(*meter);       // a control's pixels (PaintTo on a bitmap)
 //
 // A modal form, a colour dialog or a waiting loop without an answer raises EHostError (an
 // EInvalidOperation that the loop never swallows, so it reaches the test even from inside an
@@ -213,9 +213,9 @@ private:
   TComponentRef<TForm> form_;
 };
 
-/// Puts Control on a fresh shown form (its own parent is restored afterwards), paints it and
-/// returns its pixels (a bitmap of the control's size). Background is the form colour
-/// (button face) unless FormColor says otherwise.
+/// The control's pixels (PaintToBitmap): a bitmap of its size filled with FormColor (button
+/// face unless said otherwise), which shows where the control is transparent, and the control
+/// painted on it with its children. The control stays where it is; nothing is re-parented.
 std::unique_ptr<TBitmap> RenderControl(TControl& Control, TColor FormColor = clBtnFace);
 
 } // namespace vek

@@ -56,7 +56,9 @@ public:
   static FontEngine& Instance();
   /// The face and size of a logical font (valid until the engine drops its cache, which
   /// happens only inside Resolve).
-  ResolvedFont* Resolve(const TFont& font);
+  ResolvedFont* Resolve(const TFont& font) { return Resolve(font, font.GetHeight()); }
+  /// The same at a pixel height of its own (the font's height on a device of another resolution).
+  ResolvedFont* Resolve(const TFont& font, int32_t height);
   /// The family a Windows face name maps to ("Liberation Sans" for "MS Sans Serif" ...).
   static std::string MapFaceName(const std::string& name, TFontPitch pitch);
 

@@ -70,11 +70,6 @@ TForm* BuildForm() {
   return f;
 }
 
-void Save(gallery::Context& ctx, const TBitmap& b, const std::string& name) {
-  b.SaveToFile(ctx.OutFile(name));
-  ctx.Out << "  wrote " << name << " (" << b.GetWidth() << " x " << b.GetHeight() << ")\n";
-}
-
 } // namespace
 
 GALLERY_SECTION(8, ShowPrinting, "Painting anywhere and printing") {
@@ -110,7 +105,9 @@ GALLERY_SECTION(8, ShowPrinting, "Painting anywhere and printing") {
   clear->PaintTo(c, 10, 120);
   std::unique_ptr<TBitmap> picture = PaintToBitmap(*clear, clYellow);
   c.Draw(10, 200, *picture);
-  Save(ctx, sheet, "paintto_sheet.png");
+  ctx.SavePicture(sheet, "paintto_sheet.png",
+                  "PaintTo: a panel with its children, the same clipped, a transparent label over its parent's bands, "
+                  "and its picture for the clipboard");
 
   // A document of two A4 pages at 150 dpi, with a PNG of every page beside the PDF.
   TPrinter& p = *Printer();
@@ -147,7 +144,15 @@ GALLERY_SECTION(8, ShowPrinting, "Painting anywhere and printing") {
   pc.TextOut(inch, inch, "Page 2: PaintTo straight onto the page (device pixels, fonts at 150 dpi)");
   panel->PaintTo(pc, inch, inch + inch / 2);
   p.EndDoc();
-  for (const std::string& file : p.GetOutputFiles())
-    ctx.Out << "  wrote " << file.substr(ctx.OutDir.size() + 1) << "\n";
+  for (const std::string& file : p.GetOutputFiles()) {
+    const std::string name = file.substr(ctx.OutDir.size() + 1);
+    const bool png = name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0;
+    if (png)
+      ctx.AddPicture(name, "printed page " + name.substr(name.rfind('-') + 1, 1) + " (the PNG beside the PDF)",
+                     p.GetPageWidth(), p.GetPageHeight());
+    else
+      ctx.AddPicture(name, "the printed document: two A4 pages");
+    ctx.Out << "  wrote " << name << "\n";
+  }
   ctx.Out << "  pages of " << p.GetPageWidth() << " x " << p.GetPageHeight() << " pixels at " << inch << " dpi\n";
 }

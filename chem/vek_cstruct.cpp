@@ -519,18 +519,31 @@ int32_t TCTab::NrHAtoms(int32_t a) const {
     } else {
       v += t;
     }
-    if (t == 3 && atoms_[p].AtNum == 6 && p <= numAtoms_ && GetNBonds(p) == 1)
+    // Only an uncharged terminal carbon gets the surplus hydrogen cancelled below; the
+    // carbanion of R-[N+]#[C-] is already counted without one.
+    if (t == 3 && atoms_[p].AtNum == 6 && atoms_[p].Charge == 0 && p <= numAtoms_ &&
+        GetNBonds(p) == 1)
       tripleToTerminalC = true;
   }
   const int32_t valence = StandardValence(e.AtNum);
   if (valence > v + m)
     return valence - m - v + h + e.Charge;
+  // A cation of N, P, O or S takes the valence of its isoelectronic neighbour (N+ like C, O+
+  // like N), so a protonated amine R3NH+ or pyridinium drawn without its hydrogen gets it; the
+  // charge is part of that valence and not added again. Above, where the plain valence is not
+  // reached yet, the same sum results.
+  const bool cation = e.Charge > 0 && (e.AtNum == 7 || e.AtNum == 15 || e.AtNum == 8 ||
+                                       e.AtNum == 16);
+  if (cation && valence + e.Charge > v + m)
+    return valence + e.Charge - m - v + h;
   // An isocyanide R-N#C: its terminal carbon is counted with one hydrogen it does not have,
   // which the nitrogen cancels. Only a nitrogen with two connections is such a group; the
   // nitrogen of HCN drawn as C#N has one, and its carbon's hydrogen is real.
   if (e.AtNum == 7 && nb == 2 && tripleToTerminalC)
     return h - 1;
-  if (e.AtNum == 15 && v == 4)
+  // P(V) drawn with four bond orders has its fifth valence in a hydrogen; a phosphonium R4P+
+  // has no hydrogen (its charge is the fourth valence, handled above).
+  if (e.AtNum == 15 && v == 4 && !cation)
     return h + 1;
   return h;
 }

@@ -338,6 +338,15 @@ TEST(Hydrogens, CountPerAtom) {
       {"nitrile nitrogen of HCN", {6, 7}, {{1, 2, 3}}, {}, 2, 0},
       {"phosphorus with four bonds", {15, 8, 8, 8}, {{1, 2, 2}, {1, 3, 1}, {1, 4, 1}}, {}, 1, 1},
       {"sodium", {11}, {}, {}, 1, 0},
+      // Cations of N, P, O, S count with the valence raised by the charge.
+      {"protonated trimethylamine", {7, 6, 6, 6}, {{1, 2, 1}, {1, 3, 1}, {1, 4, 1}}, {1}, 1, 1},
+      {"tetramethylammonium", {7, 6, 6, 6, 6}, {{1, 2, 1}, {1, 3, 1}, {1, 4, 1}, {1, 5, 1}}, {1}, 1, 0},
+      {"pyridinium nitrogen", {7, 6, 6, 6, 6, 6}, {{1, 2, 4}, {2, 3, 4}, {3, 4, 4}, {4, 5, 4}, {5, 6, 4}, {6, 1, 4}}, {1}, 1, 1},
+      {"iminium R2C=NH2+", {6, 7}, {{1, 2, 2}}, {0, 1}, 2, 2},
+      {"dimethyloxonium", {8, 6, 6}, {{1, 2, 1}, {1, 3, 1}}, {1}, 1, 1},
+      {"trimethylsulfonium", {16, 6, 6, 6}, {{1, 2, 1}, {1, 3, 1}, {1, 4, 1}}, {1}, 1, 0},
+      {"tetramethylphosphonium", {15, 6, 6, 6, 6}, {{1, 2, 1}, {1, 3, 1}, {1, 4, 1}, {1, 5, 1}}, {1}, 1, 0},
+      {"isocyanide nitrogen drawn as R-[N+]#[C-]", {6, 7, 6}, {{1, 2, 1}, {2, 3, 3}}, {0, 1, -1}, 2, 0},
       {"no such atom", {6}, {}, {}, 2, 0},
   };
   for (const Case& c : cases) {

@@ -277,7 +277,9 @@ public:
 
   // Formula and weight
 
-  /// Hydrogens on atom a, explicit neighbours and implicit ones together.
+  /// Hydrogens on atom a, explicit neighbours and implicit ones together. Implicit ones fill
+  /// the standard valence; a cation of N, P, O or S has its valence raised by the charge
+  /// (N+ like C, O+ like N), so R3NH+ and pyridinium drawn without hydrogens get theirs.
   int32_t NrHAtoms(int32_t a) const;
   /// Sum of NrHAtoms over all atoms.
   int32_t CalcMissingH() const;
@@ -364,8 +366,9 @@ public:
   // Structure files. Readers return true when the counts were acceptable, every atom could be
   // added, every bond named two atoms of the table with a type 1..4 and no block was cut
   // short; the table is filled as far as reading got in any case. Numbers in the column-based
-  // MDL formats use "." and an unconvertible field reads as 0. In the free-format blocks (SD
-  // atoms and bonds, CONTAB, CTABG) a token that is not a number raises EInOutError. Writers
+  // MDL formats (connection table, molfile, SD) use "." and an unconvertible field reads as 0.
+  // In the free-format clear-text tables (CONTAB, CTABG) a token that is not a number raises
+  // EInOutError. Writers
   // use "." as the decimal separator in every locale.
 
   /// MDL connection table (counts line, atom block, bond block) from the file's position;
@@ -378,12 +381,18 @@ public:
   /// As ReadFromMDLMolFile, from a stream.
   bool ReadFromMDLMolStream(TStream& S);
   /// One record of an SD file up to and including "$$$$", with its CAS number and the
-  /// numeric data items named by SDPropName into Props. Item headers are recognised in the
-  /// form "> <NAME>" (blanks around it and case ignored); the value line is read as text, and
-  /// one that is not a number drops only its item. "M  CHG" lines set the charges (the first
-  /// one replaces those of the atom block). A record with an atom count outside 1..63 returns
-  /// false and leaves table and Props alone, but is still read to its "$$$$".
+  /// numeric data items named by SDPropName into Props. Atom and bond blocks are read by
+  /// their fixed columns, as in the molfile. Data headers are recognised in every common form
+  /// ("> <NAME>", ">  <NAME>", "> <NAME> (1)", "> 25 <NAME>", "> DT12 <NAME>"; case ignored);
+  /// the value line is read as text, and one that is not a number drops only its item.
+  /// "M  CHG" lines set the charges and "M  ISO" lines the mass numbers (the first of each
+  /// replaces the atom block's values). A record with an atom count outside 1..63, or a V3000
+  /// record, returns false and leaves table and Props alone. Whatever fails, the file is left
+  /// after the record's "$$$$" (a block cut short stops at "$$$$" or at the properties
+  /// block), so the next call reads the next record.
   bool ReadFromMDLSDFile(TTextFile& F, TPropRec& Props);
+  /// As ReadFromMDLSDFile, from a stream (left after the record's "$$$$").
+  bool ReadFromMDLSDStream(TStream& S, TPropRec& Props);
   /// The body of a CONTAB clear-text table (line count and atom count on the current line).
   bool ReadConnTabBody(TTextFile& F);
   /// Searches the "/CONTAB" marker and reads the body; false when no marker is found.

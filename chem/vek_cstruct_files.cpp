@@ -331,6 +331,29 @@ struct TCTabFileAccess {
     }
   }
 
+  // "M  ISO n a1 m1 ...": mass numbers. Like "M  CHG", the first line replaces the mass
+  // differences of the atom block.
+  static void ApplyIsotopeLine(TCTab& t, const std::string& line, bool& reset) {
+    if (!reset) {
+      for (int32_t a = 1; a <= t.numAtoms_; ++a)
+        t.atoms_[a].AtWeight = MassNumber(t.atoms_[a].AtNum, 0);
+      reset = true;
+    }
+    std::istringstream in(line.substr(6));
+    int32_t n = 0;
+    if (!(in >> n))
+      return;
+    for (int32_t k = 0; k < n && k < MaxCTAtoms; ++k) {
+      int32_t a = 0, m = 0;
+      if (!(in >> a >> m))
+        return;
+      if (a >= 1 && a <= t.numAtoms_ && m >= 1 && m <= 255)
+        t.atoms_[a].AtWeight = static_cast<uint8_t>(m);
+    }
+  }
+
+  static bool ReadSD(TCTab& t, LineSource& in, TPropRec& props);
+
   // Partners named beyond NumAtoms would point at empty slots; false when there were any.
   static bool DropDanglingPartners(TCTab& t) {
     bool clean = true;
@@ -370,99 +393,146 @@ bool TCTab::ReadFromMDLMolStream(TStream& S) {
 // [SECTION] SD records
 // ---------------------------------------------------------------------------------------------
 
-bool TCTab::ReadFromMDLSDFile(TTextFile& F, TPropRec& Props) {
-  std::string name, line;
-  F.ReadLn(name);
-  F.ReadLn(line);
-  F.ReadLn(line);
-  std::string counts;
-  F.ReadLn(counts);
-  const int32_t na = IntField(counts, 1, 3);
+namespace {
+
+constexpr const char* kRecordEnd = "$$$$";
+
+// A line that cannot belong to an atom or bond block: the record's end or its properties
+// block. A block that meets one was cut short; stopping there keeps the next record intact.
+bool EndsBlocks(const std::string& line) {
+  return line == kRecordEnd || line.compare(0, 3, "M  ") == 0;
+}
+
+// The name of a data header: ">" then optional fields (a registry number, "DTn", blanks) and
+// the name in angle brackets, followed perhaps by an external number "(1)". Upper case; false
+// for any other line. The forms other programs write: "> <NAME>", ">  <NAME>",
+// "> <NAME> (1)", "> 25 <NAME>", "> DT12 <NAME>".
+bool DataHeaderName(const std::string& line, std::string& name) {
+  std::size_t p = 0;
+  while (p < line.size() && IsBlank(line[p]))
+    ++p;
+  if (p >= line.size() || line[p] != '>')
+    return false;
+  const std::size_t open = line.find('<', p + 1);
+  if (open == std::string::npos)
+    return false;
+  const std::size_t close = line.find('>', open + 1);
+  if (close == std::string::npos || close == open + 1)
+    return false;
+  name = line.substr(open + 1, close - open - 1);
+  for (char& c : name)
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return true;
+}
+
+} // namespace
+
+// One SD record from a line source; shared by the file and stream readers.
+bool TCTabFileAccess::ReadSD(TCTab& t, LineSource& in, TPropRec& props) {
+  // The header lines and the counts line; a "$$$$" among them ends this (short) record.
+  std::string head[4];
+  int32_t got = 0;
+  while (got < 4 && !in.AtEnd()) {
+    head[got] = in.Next();
+    if (head[got++] == kRecordEnd)
+      return false;
+  }
+  const std::string& counts = head[3];
+  const int32_t na = got == 4 ? IntField(counts, 1, 3) : 0;
   const int32_t nbCount = IntField(counts, 4, 6);
-  const bool accepted = na >= 1 && na <= MaxCTAtoms;
+  // V3000 records keep their counts elsewhere (and may have more atoms than the table holds):
+  // refused like any unacceptable count.
+  const bool accepted =
+      got == 4 && na >= 1 && na <= MaxCTAtoms && counts.find("V3000") == std::string::npos;
   bool ok = accepted;
+  std::string line;
+  bool pending = false; // line holds a line read past the blocks, not yet looked at
   if (accepted) {
-    Clear();
-    strucName_ = name;
-    SetNumAtoms(na);
+    t.Clear();
+    t.strucName_ = head[0];
+    t.SetNumAtoms(na);
     double coords[MaxCTAtoms + 1][3] = {};
     bool complete = true;
+    // Fixed columns, as in the molfile: fields may touch ("1.0000-1000.0000").
     for (int32_t i = 1; i <= na && complete; ++i) {
-      double x = 0, y = 0, z = 0;
-      complete = ReadNum(F, x) && ReadNum(F, y) && ReadNum(F, z);
-      std::string sym;
-      for (int k = 0; k < 3 && complete; ++k) {
-        if (F.Eof()) {
-          complete = false;
-          break;
-        }
-        char c;
-        F.Read(c);
-        sym += c;
-      }
-      int32_t diff = 0, code = 0;
-      complete = complete && ReadNum(F, diff) && ReadNum(F, code);
+      complete = !in.AtEnd();
       if (!complete)
         break;
-      F.ReadLn();
-      coords[i][0] = x;
-      coords[i][1] = y;
-      coords[i][2] = z;
-      CTElem& e = atoms_[i];
-      e.AtNum = static_cast<uint8_t>(AtomicNumber(Trim(sym)));
-      e.AtWeight = MassNumber(e.AtNum, diff);
-      e.Charge = ChargeFromCode(code);
+      line = in.Next();
+      if (EndsBlocks(line)) {
+        complete = false;
+        pending = true;
+        break;
+      }
+      coords[i][0] = RealField(line, 1, 10);
+      coords[i][1] = RealField(line, 11, 20);
+      coords[i][2] = RealField(line, 21, 30);
+      CTElem& e = t.atoms_[i];
+      e.AtNum = static_cast<uint8_t>(AtomicNumber(Trim(Columns(line, 32, 34))));
+      e.AtWeight = MassNumber(e.AtNum, IntField(line, 35, 36));
+      e.Charge = ChargeFromCode(IntField(line, 37, 39));
     }
     const int32_t nb = std::max(nbCount, 0);
     ok = ok && nbCount >= 0;
     for (int32_t j = 1; j <= nb && complete; ++j) {
-      int32_t a = 0, b = 0, type = 0;
-      complete = ReadNum(F, a) && ReadNum(F, b) && ReadNum(F, type);
+      complete = !in.AtEnd();
       if (!complete)
         break;
-      F.ReadLn();
-      ok = TCTabFileAccess::EnterBond(*this, a, b, type) && ok;
+      line = in.Next();
+      if (EndsBlocks(line)) {
+        complete = false;
+        pending = true;
+        break;
+      }
+      ok = EnterBond(t, IntField(line, 1, 3), IntField(line, 4, 6), IntField(line, 7, 9)) && ok;
     }
     if (complete) {
-      MakeSymmetricConnections();
-      Rescale(*this, coords, na);
+      t.MakeSymmetricConnections();
+      Rescale(t, coords, na);
     } else {
       ok = false;
     }
-    for (TPropEntry& p : Props.Entry)
+    for (TPropEntry& p : props.Entry)
       p = TPropEntry{};
   }
-  // Data items up to "$$$$"; those of a refused record are skipped, so they cannot land on
-  // the structure read before it.
-  line.clear();
-  bool chargesReset = false;
-  while (!F.Eof() && line != "$$$$") {
-    F.ReadLn(line);
+  // Properties block and data items up to "$$$$". Those of a refused record are skipped, so
+  // they cannot land on the structure read before it.
+  bool chargesReset = false, massesReset = false;
+  std::string item;
+  while (true) {
+    if (!pending) {
+      if (in.AtEnd())
+        break;
+      line = in.Next();
+    }
+    pending = false;
+    if (line == kRecordEnd)
+      break;
     if (!accepted)
       continue;
     if (line.compare(0, 6, "M  CHG") == 0) {
-      TCTabFileAccess::ApplyChargeLine(*this, line, chargesReset);
+      ApplyChargeLine(t, line, chargesReset);
       continue;
     }
-    std::string header = Trim(line);
-    for (char& c : header)
-      c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (header.size() < 4 || header.compare(0, 3, "> <") != 0 || header.back() != '>')
+    if (line.compare(0, 6, "M  ISO") == 0) {
+      ApplyIsotopeLine(t, line, massesReset);
       continue;
-    const std::string item = header.substr(3, header.size() - 4);
+    }
+    if (!DataHeaderName(line, item))
+      continue;
     int32_t index = 0;
     for (int32_t i = 1; i <= NumSDPropNames && index == 0; ++i)
       if (item == kPropNames[i - 1])
         index = i;
     const bool cas = item == "CAS_RN" || item == "CASREGNR";
-    if ((!cas && index == 0) || F.Eof())
+    if ((!cas && index == 0) || in.AtEnd())
       continue;
     // The value is read as a line and converted, so a bad value costs only its item.
-    F.ReadLn(line);
-    if (line == "$$$$")
+    line = in.Next();
+    if (line == kRecordEnd)
       break;
     if (cas) {
-      SetCASNr(line);
+      t.SetCASNr(line);
       continue;
     }
     std::string value = Trim(line);
@@ -472,7 +542,7 @@ bool TCTab::ReadFromMDLSDFile(TTextFile& F, TPropRec& Props) {
     double v = 0.0;
     if (value.empty() || !TryStrToFloat(value, v, '.') || !std::isfinite(v))
       continue;
-    for (TPropEntry& p : Props.Entry)
+    for (TPropEntry& p : props.Entry)
       if (p.PropName.Empty()) {
         p.PropName = item;
         p.PropValue = v;
@@ -480,8 +550,18 @@ bool TCTab::ReadFromMDLSDFile(TTextFile& F, TPropRec& Props) {
       }
   }
   if (accepted)
-    Changed();
+    t.Changed();
   return ok;
+}
+
+bool TCTab::ReadFromMDLSDFile(TTextFile& F, TPropRec& Props) {
+  FileLines in(F);
+  return TCTabFileAccess::ReadSD(*this, in, Props);
+}
+
+bool TCTab::ReadFromMDLSDStream(TStream& S, TPropRec& Props) {
+  StreamLines in(S);
+  return TCTabFileAccess::ReadSD(*this, in, Props);
 }
 
 // ---------------------------------------------------------------------------------------------

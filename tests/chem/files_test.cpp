@@ -206,7 +206,7 @@ TEST(SDReader, DataItemsAndCasNumber) {
       "> <BOILP>\nn/a\n\n"        // not a number: the item is dropped, nothing else
       "> <DENSI>\n\n\n"           // empty value
       "> <REFRX>  \n 1.333 (20 C)\n\n"
-      ">  <LOGHY>\n2.0\n\n"      // not the header form the reader knows
+      ">  <LOGHY>\n2.0\n\n"      // the form with two blanks some programs write
       "> <CAS_RN>\n7732-18-5\n\n"
       "> <OTHER>\n12\n\n"
       "$$$$\n";
@@ -224,7 +224,9 @@ TEST(SDReader, DataItemsAndCasNumber) {
   EXPECT_DOUBLE_EQ(props.Entry[1].PropValue, 81.5);
   EXPECT_EQ(props.Entry[2].PropName.Str(), "REFRX");
   EXPECT_DOUBLE_EQ(props.Entry[2].PropValue, 1.333);
-  EXPECT_TRUE(props.Entry[3].PropName.Empty());
+  EXPECT_EQ(props.Entry[3].PropName.Str(), "LOGHY");
+  EXPECT_DOUBLE_EQ(props.Entry[3].PropValue, 2.0);
+  EXPECT_TRUE(props.Entry[4].PropName.Empty());
   EXPECT_TRUE(props.Entry[5].PropName.Empty()); // cleared for the new record
   // Positioned at the second record.
   TPropRec second;

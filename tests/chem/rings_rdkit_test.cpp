@@ -22,6 +22,7 @@ struct Expect {
   std::string File;
   int Index = 0, Atoms = 0, Bonds = 0, Pieces = 0, Rings = 0, SSSR = 0, Symm = 0;
   std::string Formula, Weight, Hits;
+  std::vector<int> Hydrogens; // per atom; empty when the toolkit refused the record
 };
 
 std::string Value(const std::string& token) { return token.substr(token.find('=') + 1); }
@@ -35,15 +36,19 @@ std::vector<Expect> LoadExpectations() {
       continue;
     std::istringstream ls(line);
     Expect e;
-    std::string rings, sssr, symm, formula, weight, hits;
+    std::string rings, sssr, symm, formula, weight, hits, hs;
     ls >> e.File >> e.Index >> e.Atoms >> e.Bonds >> e.Pieces >> rings >> sssr >> symm >>
-        formula >> weight >> hits;
+        formula >> weight >> hits >> hs;
     e.Rings = std::stoi(Value(rings));
     e.SSSR = std::stoi(Value(sssr));
     e.Symm = std::stoi(Value(symm));
     e.Formula = Value(formula);
     e.Weight = Value(weight);
     e.Hits = Value(hits);
+    std::istringstream hl(Value(hs));
+    for (std::string n; std::getline(hl, n, ',');)
+      if (n != "-")
+        e.Hydrogens.push_back(std::stoi(n));
     all.push_back(e);
   }
   return all;
@@ -65,13 +70,13 @@ std::string FormulaText(const TFormulaRec& f) {
 
 TEST(RdkitCrossCheck, RealSDFiles) {
   const std::vector<Expect> expected = LoadExpectations();
-  ASSERT_EQ(expected.size(), 90u);
+  ASSERT_EQ(expected.size(), 214u);
   std::vector<std::unique_ptr<TCTab>> queries;
   for (const char* q : kQueries)
     queries.push_back(test::FromLine(q));
 
   std::map<std::string, std::unique_ptr<TTextFile>> files;
-  int formulaDiffs = 0, sssrBelowRings = 0, hitDiffs = 0;
+  int formulaDiffs = 0, sssrBelowRings = 0, hitDiffs = 0, hydrogenDiffs = 0;
   for (const Expect& e : expected) {
     SCOPED_TRACE(e.File + " record " + std::to_string(e.Index));
     auto& f = files[e.File];
@@ -97,6 +102,19 @@ TEST(RdkitCrossCheck, RealSDFiles) {
     EXPECT_EQ(n, e.Symm);
     sssrBelowRings += n < e.Rings;
 
+    // Hydrogens atom by atom: charged ligands drawn without hydrogens (R3N+, pyridinium),
+    // isotopes and the special cases of the valence rules.
+    if (!e.Hydrogens.empty()) {
+      ASSERT_EQ(e.Hydrogens.size(), static_cast<size_t>(t.GetNumAtoms()));
+      for (int a = 1; a <= t.GetNumAtoms(); ++a)
+        if (t.NrHAtoms(a) != e.Hydrogens[a - 1]) {
+          ++hydrogenDiffs;
+          ADD_FAILURE() << "atom " << a << " (" << CElemSymb(t.GetAtNum(a)) << ", charge "
+                        << int(t.GetCharge(a)) << "): " << t.NrHAtoms(a) << " hydrogens vs "
+                        << e.Hydrogens[a - 1];
+        }
+    }
+
     if (e.Formula != "-") {
       TFormulaRec formula;
       ASSERT_TRUE(t.CalcMolecularFormula(formula));
@@ -105,7 +123,13 @@ TEST(RdkitCrossCheck, RealSDFiles) {
         ++formulaDiffs;
         ADD_FAILURE() << "formula " << ours << " vs " << e.Formula;
       } else {
-        EXPECT_NEAR(t.CalcChemMolWeight(), std::stod(e.Weight), 0.05);
+        // Our weight is the chemical one whatever the mass numbers; the toolkit's counts
+        // isotopes by their own mass.
+        bool isotopes = false;
+        for (int a = 1; a <= t.GetNumAtoms(); ++a)
+          isotopes = isotopes || t.GetAtWeight(a) != IntAtWeight(t.GetAtNum(a));
+        if (!isotopes)
+          EXPECT_NEAR(t.CalcChemMolWeight(), std::stod(e.Weight), 0.05);
       }
     }
 
@@ -123,6 +147,7 @@ TEST(RdkitCrossCheck, RealSDFiles) {
   EXPECT_EQ(sssrBelowRings, 0);
   RecordProperty("formula_diffs", formulaDiffs);
   RecordProperty("hit_diffs", hitDiffs);
+  RecordProperty("hydrogen_diffs", hydrogenDiffs);
 }
 
 } // namespace

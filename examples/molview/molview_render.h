@@ -1,0 +1,127 @@
+#pragma once
+// The steps of molview that do not depend on a screen: reading the records of a molfile or an
+// SD file, their formula and weight, drawing one into a picture, and the index page. The
+// benchmark of the viewer runs the same steps.
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "chem/vek_cdata.h"
+#include "chem/vek_chemgrph.h"
+#include "chem/vek_cform_formula.h"
+#include "chem/vek_cstruct.h"
+#include "platform/graphics/bitmap.h"
+#include "platform/hosts/headless.h"
+#include "platform/rtl/files.h"
+#include "platform/rtl/textfile.h"
+
+namespace molview {
+
+/// What the index shows of one record.
+struct RecordInfo {
+  int32_t Number = 0;    ///< 1-based position in the file
+  std::string Name;      ///< the structure's name (first header line); may be empty
+  std::string Formula;   ///< "C22H24ClNO3"; empty when it has no formula
+  double Weight = 0.0;   ///< molecular weight
+  int32_t Atoms = 0;     ///< atoms drawn (0: the record could not be read)
+  std::string Picture;   ///< file name of its picture, relative to the index
+};
+
+/// True when the file name ends in ".mol" (any case): a single molfile; anything else is read
+/// as an SD file (a molfile without "$$$$" reads as one record there too).
+inline bool IsMolFile(const std::string& Path) {
+  if (Path.size() < 4)
+    return false;
+  std::string ext = Path.substr(Path.size() - 4);
+  for (char& c : ext)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == ".mol";
+}
+
+/// The formula in the usual writing: C and H first, counts of 1 left out ("C9H8O4").
+inline std::string FormulaText(const vek::TCTab& T) {
+  vek::TFormulaRec rec;
+  if (!T.CalcMolecularFormula(rec))
+    return "";
+  std::string text;
+  for (int32_t i = 1; i <= rec.NumAtoms; ++i)
+    text += vek::TMolFormula::ChemElem(rec.AtNum[i], rec.AtWgt[i], rec.AtCnt[i], 0);
+  return text;
+}
+
+/// Turns y upside down (y' = max y - y). The readers keep a file's y axis, which points up,
+/// while screens count y downwards: mirrored once, a structure looks as its author drew it.
+inline void MirrorY(vek::TCTab& T) {
+  float top = 0.0f;
+  for (int32_t a = 1; a <= T.GetNumAtoms(); ++a)
+    top = std::max(top, T.GetCoords(a, 2));
+  for (int32_t a = 1; a <= T.GetNumAtoms(); ++a)
+    T.SetCoords(a, 2, top - T.GetCoords(a, 2));
+}
+
+/// Reads the next record of F (opened for reading) into T (emptied first). False at the end of the file. A record
+/// that cannot be read leaves T empty (the SD reader keeps the old table for a record it
+/// refuses), and reading goes on with the next one.
+inline bool ReadRecord(vek::TTextFile& F, bool MolFile, vek::TCTab& T) {
+  if (F.Eof())
+    return false;
+  T.Clear();
+  bool ok = false;
+  if (MolFile) {
+    ok = T.ReadFromMDLMolFile(F);
+  } else {
+    vek::TPropRec props;
+    ok = T.ReadFromMDLSDFile(F, props);
+  }
+  (void)ok; // a record read only in part still shows what was read
+  return true;
+}
+
+/// Draws T with the viewer's control G into a picture of G's size.
+inline std::unique_ptr<vek::TBitmap> Render(vek::TChemGraph& G, const vek::TCTab& T) {
+  G.SetSuppressPaint(true);
+  G.GetCTab().CopyFrom(T);
+  MirrorY(G.GetCTab());
+  G.SetSuppressPaint(false);
+  return vek::RenderControl(G, vek::clWhite);
+}
+
+/// Fills Info from T.
+inline void Describe(const vek::TCTab& T, RecordInfo& Info) {
+  Info.Name = T.GetStrucName();
+  Info.Atoms = T.GetNumAtoms();
+  Info.Formula = Info.Atoms > 0 ? FormulaText(T) : "";
+  Info.Weight = Info.Atoms > 0 ? T.CalcChemMolWeight() : 0.0;
+}
+
+/// Characters of Text that HTML gives a meaning escaped (names come from the file).
+inline std::string HtmlEscape(const std::string& Text) {
+  std::string out;
+  for (unsigned char c : Text) {
+    switch (c) {
+    case '&': out += "&amp;"; break;
+    case '<': out += "&lt;"; break;
+    case '>': out += "&gt;"; break;
+    case '"': out += "&quot;"; break;
+    case '\'': out += "&#39;"; break;
+    default:
+      if (c >= 0x80) // Windows-1252 byte: as its Unicode character
+        out += "&#" + std::to_string(c) + ";";
+      else if (c >= 0x20)
+        out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+/// Weight with two decimals.
+inline std::string WeightText(double W) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f", W);
+  return buf;
+}
+
+} // namespace molview

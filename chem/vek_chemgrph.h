@@ -184,8 +184,9 @@ public:
   // Picking (structure coordinates)
 
   /// The ring nearest to (x, y): among the smallest rings through the six closest atoms the
-  /// one with the smallest sum of |dx| + |dy| over its atoms; an empty ring (Size 0) when the
-  /// closest atom lies in no ring.
+  /// one with the smallest sum of |dx| + |dy| over its atoms (the first on a tie); an empty
+  /// ring (Size 0) when the closest atom lies in no ring. The rings around are compared even
+  /// when the closest atom has only one, since that may be a fusion atom of the next ring.
   void FindRingNextToCursor(float x, float y, RingType& Ring);
   /// The chain of two-connected atoms nearest to (x, y), from left to right, ends included,
   /// into List (entry 0 the count); returns the count (0 without atoms of at most two

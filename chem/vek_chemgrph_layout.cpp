@@ -44,12 +44,12 @@ void TChemGraph::FindRingNextToCursor(float x, float y, RingType& Ring) {
   }
   RingListType rings;
   const int32_t n = t.FindShortestRings(static_cast<uint16_t>(atoms[0]), rings);
-  if (n < 2) {
-    if (n == 1)
-      Ring = rings.Ring[1];
-    return;
-  }
-  // Several rings meet at the nearest atom: take the one lying closest around the point.
+  if (n == 0)
+    return; // the nearest atom lies in no ring
+  // Compare the rings around the point even when only one passes the nearest atom: in a fused
+  // system that atom may be a fusion atom whose smallest ring is the neighbour of the ring
+  // the point lies in (the middle of benzimidazole's benzene ring is nearest to an atom whose
+  // smallest ring is the imidazole).
   RingListType all;
   for (int32_t k = 0; k < 6; ++k) {
     if (atoms[k] == 0)

@@ -14,10 +14,12 @@
 // written as integers are rounded halves to even (2.5 gives 2), as every conversion to an
 // integer in the library is.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/controls/stdctrls.h"
+#include "platform/graphics/bitmap.h"
 #include "support/vek_error.h"
 #include "support/vek_types.h"
 
@@ -203,6 +205,276 @@ private:
   bool beep_ = false;
   std::string lastValid_;
   bool settingText_ = false;  // the next Change comes from SetEditText
+};
+
+// ---------------------------------------------------------------------------------------------
+// TNumIO2: the custom-drawn numeric field
+// ---------------------------------------------------------------------------------------------
+
+/// A focusable field for one number, drawn by itself: a caption at the left, a framed text box
+/// with its own blinking caret (a 500 ms platform timer), a selection shown inverted, optional
+/// spin buttons, and a caption at the right. Every keystroke is checked with the keystroke
+/// checks of the format (a refused key beeps when Beep is set); a value outside the range
+/// paints the box in the warning colours.
+///
+/// Layout (control pixels, W x H the control's size): the text box spans x = LeftSpace to
+/// LeftSpace + TextBoxWidth + 1; the spin buttons, ButWidth wide, start ButSpace pixels after
+/// TextBoxWidth; all texts stand on the row (H - height of the sample text) div 2.
+///
+/// Keys: digits (main and keypad), A to F, "+", "-", ",", "." (Shift+4, 5, 6 give "$", "%",
+/// "&"), Backspace, Delete, Home, End, Left/Up, Right/Down (with Shift they extend the
+/// selection), Ctrl+C, Ctrl+X, Ctrl+V. A read-only field still moves its caret, selects and
+/// copies. Character positions are 0-based offsets 0..length.
+class TNumIO2 : public TCustomControl {
+public:
+  /// Creates the field, 160 x 28 pixels, itFloat, either separator, unbounded range.
+  explicit TNumIO2(TComponent* AOwner);
+  ~TNumIO2() override;
+
+  /// Copies the layout (caption space, box, spin button look), captions, alignments, frame
+  /// style, colours, colour scheme, format and text of another TNumIO2.
+  void Assign(const TPersistent* Source) override;
+  /// Lets a TNumIO2 Dest assign from this one.
+  void AssignTo(TPersistent* Dest) const override;
+
+  // Text and value
+  /// Sets the text when it passes CheckValidity or is empty (else nothing happens); caret
+  /// and selection go to 0. (Hides TControl::SetText so that code cannot bypass the check.)
+  void SetText(const std::string& Value);
+  /// The text as a number: itExp, itFloat, itFixPoint read the number at its start (either
+  /// separator); itInt the integer (0 when it is none or beyond 32 bits); itHex, itOct, itBin
+  /// their digits; itDynamic by its prefix. An empty text is 0.
+  double GetValue() const;
+  /// Writes the text from Value: itExp FloatToFixStr(10, -2), itInt and itDynamic the rounded
+  /// integer, itHex 8, itOct 11, itBin 32 digits, itFloat and itFixPoint FixPointDecPlaces
+  /// decimals. A value an integer form cannot hold is written as asterisks.
+  void SetValue(double Value);
+  /// True when Text is acceptable for the format (see the keystroke checks); for itFixPoint
+  /// the accepted separator must stand FixPointDecPlaces characters before the end.
+  bool CheckValidity(const std::string& Text) const;
+  /// True when Value lies outside RangeLow .. RangeHigh.
+  bool GetOutOfRange() const;
+
+  // Format
+  /// Format of the text (itFloat).
+  TInFormat GetInputFormat() const { return inputFormat_; }
+  /// Reads the value in the old format, then writes it back in the new one.
+  void SetInputFormat(TInFormat Value);
+  /// Decimals of itFloat and itFixPoint (2).
+  int32_t GetFixPointDecPlaces() const { return fixPointDecPlaces_; }
+  /// Sets FixPointDecPlaces (values <= 0 are ignored, above 15 stored as 15) and rewrites the
+  /// text from the value.
+  void SetFixPointDecPlaces(int32_t Value);
+  /// Accepted separator (dpsEither).
+  TDecPSep GetDecPlaceSep() const { return decPlaceSep_; }
+  /// Sets DecPlaceSep; the separators of the text become the new one (for dpsEither the text
+  /// stays as it is).
+  void SetDecPlaceSep(TDecPSep Value);
+  /// Lower end of the range (-uc_MaxDouble).
+  double GetRangeLow() const { return rangeLow_; }
+  /// Sets RangeLow; a value above RangeHigh raises RangeHigh to it.
+  void SetRangeLow(double Value);
+  /// Upper end of the range (+uc_MaxDouble).
+  double GetRangeHigh() const { return rangeHigh_; }
+  /// Sets RangeHigh; a value below RangeLow lowers RangeLow to it.
+  void SetRangeHigh(double Value);
+
+  // Captions and layout
+  /// Caption left of the box.
+  const std::string& GetLeftText() const { return leftText_; }
+  /// Sets LeftText.
+  void SetLeftText(const std::string& Value);
+  /// Caption right of the box and the buttons.
+  const std::string& GetRightText() const { return rightText_; }
+  /// Sets RightText.
+  void SetRightText(const std::string& Value);
+  /// Placement of the left caption in 0..LeftSpace (taRightJustify).
+  TAlignment GetLeftTextAlignment() const { return leftTextAlignment_; }
+  /// Sets LeftTextAlignment.
+  void SetLeftTextAlignment(TAlignment Value);
+  /// Placement of the right caption (taLeftJustify).
+  TAlignment GetRightTextAlignment() const { return rightTextAlignment_; }
+  /// Sets RightTextAlignment.
+  void SetRightTextAlignment(TAlignment Value);
+  /// Placement of the text in the box (taCenter).
+  TAlignment GetAlignment() const { return alignment_; }
+  /// Sets Alignment.
+  void SetAlignment(TAlignment Value);
+  /// Width of the left caption area = x of the box (35).
+  int32_t GetLeftSpace() const { return leftSpace_; }
+  /// Sets LeftSpace (negative values are ignored, values above the width are cut to it).
+  void SetLeftSpace(int32_t Value);
+  /// Width of the text box (80).
+  int32_t GetTextBoxWidth() const { return textBoxWidth_; }
+  /// Sets TextBoxWidth (negative values are ignored).
+  void SetTextBoxWidth(int32_t Value);
+
+  // Spin buttons
+  /// True when the spin buttons show (false).
+  bool GetButVisible() const { return butVisible_; }
+  /// Sets ButVisible.
+  void SetButVisible(bool Value);
+  /// True for buttons with highlight lines (true).
+  bool GetBut3D() const { return but3D_; }
+  /// Sets But3D.
+  void SetBut3D(bool Value);
+  /// Width of the buttons (18).
+  int32_t GetButWidth() const { return butWidth_; }
+  /// Sets ButWidth, limited to 8..50.
+  void SetButWidth(int32_t Value);
+  /// Gap between box and buttons (3).
+  int32_t GetButSpace() const { return butSpace_; }
+  /// Sets ButSpace, limited to 0..50.
+  void SetButSpace(int32_t Value);
+  /// Step of the buttons (1.0).
+  double GetButIncrem() const { return butIncrem_; }
+  /// Sets ButIncrem.
+  void SetButIncrem(double Value) { butIncrem_ = Value; }
+  /// Fixed values the buttons step through instead of ButIncrem (empty: none); keep them
+  /// ascending.
+  std::vector<double>& GetStepValues() { return stepValues_; }
+  const std::vector<double>& GetStepValues() const { return stepValues_; }
+
+  // Colours and frame
+  /// Face of the buttons ($C0C0C0).
+  TColor GetButColor() const { return butColor_; }
+  /// Sets ButColor.
+  void SetButColor(TColor Value);
+  /// Box background (white).
+  TColor GetColorBoxBG() const { return colorBoxBG_; }
+  /// Sets ColorBoxBG.
+  void SetColorBoxBG(TColor Value);
+  /// Box text (black).
+  TColor GetColorBoxText() const { return colorBoxText_; }
+  /// Sets ColorBoxText.
+  void SetColorBoxText(TColor Value);
+  /// Background outside the box (button face).
+  TColor GetColorOutBG() const { return colorOutBG_; }
+  /// Sets ColorOutBG.
+  void SetColorOutBG(TColor Value);
+  /// Captions (black).
+  TColor GetColorOutText() const { return colorOutText_; }
+  /// Sets ColorOutText.
+  void SetColorOutText(TColor Value);
+  /// Box background out of range ($6088FFF0, a light yellow).
+  TColor GetColorWarnBG() const { return colorWarnBG_; }
+  /// Sets ColorWarnBG.
+  void SetColorWarnBG(TColor Value);
+  /// Box text out of range (red).
+  TColor GetColorWarnText() const { return colorWarnText_; }
+  /// Sets ColorWarnText.
+  void SetColorWarnText(TColor Value);
+  /// Frame colours (csStandard: grey and white; else the system button colours).
+  TColorScheme GetColorScheme() const { return colorScheme_; }
+  /// Sets ColorScheme.
+  void SetColorScheme(TColorScheme Value);
+  /// Frame of the box (fsLowered).
+  TFrameStyle GetFrameStyle() const { return frameStyle_; }
+  /// Sets FrameStyle.
+  void SetFrameStyle(TFrameStyle Value);
+
+  // Behaviour
+  /// True when the height follows the font (height of "E0" + 6) (false).
+  bool GetAutoSize() const { return autoSize_; }
+  /// Sets AutoSize.
+  void SetAutoSize(bool Value);
+  /// True when the selection hides without focus (true).
+  bool GetHideSelection() const { return hideSelection_; }
+  /// Sets HideSelection.
+  void SetHideSelection(bool Value);
+  /// True when the text cannot be edited (copying still works) (false).
+  bool GetReadOnly() const { return readOnly_; }
+  /// Sets ReadOnly: switching on stops and hides the caret, off restarts it when focused.
+  void SetReadOnly(bool Value);
+  /// True when refused keys sound the message beep (false).
+  bool GetBeep() const { return beep_; }
+  /// Sets Beep.
+  void SetBeep(bool Value) { beep_ = Value; }
+
+  // Caret and selection
+  /// Start of the selection (0..length).
+  int32_t GetSelBegin() const { return selBegin_; }
+  /// Sets SelBegin (clamped), moves the caret there; SelEnd follows when it lay before.
+  void SetSelBegin(int32_t Value);
+  /// End of the selection (0..length).
+  int32_t GetSelEnd() const { return selEnd_; }
+  /// Sets SelEnd (clamped), moves the caret there; SelBegin follows when it lay behind.
+  void SetSelEnd(int32_t Value);
+  /// The caret's offset (0..length).
+  int32_t GetCaretPos() const { return caret_; }
+  /// True while the blink phase shows the caret.
+  bool GetCaretVisible() const { return caretOn_; }
+  /// Control x of the caret standing before character offset Position.
+  int32_t CharPosToXCoords(int32_t Position);
+  /// The character offset (0..length) nearest to control x X.
+  int32_t XCoordsToCharPos(int32_t X);
+
+  /// Fired when the user or the spin buttons changed the text.
+  TNotifyEvent OnChange;
+
+protected:
+  void Paint() override;
+  void KeyDown(uint16_t& Key, TShiftState Shift) override;
+  void KeyPress(char& Key) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
+  void DoEnter() override;
+  void DoExit() override;
+  void FontChanged() override;
+  void TextChanged() override;
+  void EnabledChanged() override;
+
+private:
+  void RestartCaret();
+  void StopCaret();
+  void TimerTick();
+  void Changed();
+  void SetTextUnchecked(const std::string& Value);
+  void ReplaceSelection(const std::string& S);
+  void SpinButton(bool Up);
+  void MoveCaret(int32_t Pos, bool Extend);
+  void UpdateAutoSize();
+  char CharOfKey(uint16_t Key, TShiftState Shift) const;
+  std::string ValueText(double Value) const;
+  int32_t SepKind() const { return DecPSepKind(decPlaceSep_); }
+  TCanvas& MeasureCanvas();
+
+  TInFormat inputFormat_ = itFloat;
+  int32_t fixPointDecPlaces_ = 2;
+  TDecPSep decPlaceSep_ = dpsEither;
+  double rangeLow_ = -uc_MaxDouble;
+  double rangeHigh_ = uc_MaxDouble;
+  std::string leftText_, rightText_;
+  TAlignment leftTextAlignment_ = taRightJustify;
+  TAlignment rightTextAlignment_ = taLeftJustify;
+  TAlignment alignment_ = taCenter;
+  int32_t leftSpace_ = 35;
+  int32_t textBoxWidth_ = 80;
+  bool butVisible_ = false;
+  bool but3D_ = true;
+  int32_t butWidth_ = 18;
+  int32_t butSpace_ = 3;
+  double butIncrem_ = 1.0;
+  std::vector<double> stepValues_;
+  TColor butColor_ = TColor(0xC0C0C0);
+  TColor colorBoxBG_ = clWhite;
+  TColor colorBoxText_ = clBlack;
+  TColor colorOutBG_ = clBtnFace;
+  TColor colorOutText_ = clBlack;
+  TColor colorWarnBG_ = TColor(0x6088FFF0);
+  TColor colorWarnText_ = TColor(0x0000FF);
+  TColorScheme colorScheme_ = csStandard;
+  TFrameStyle frameStyle_ = fsLowered;
+  bool autoSize_ = false;
+  bool hideSelection_ = true;
+  bool readOnly_ = false;
+  bool beep_ = false;
+  int32_t caret_ = 0;
+  int32_t selBegin_ = 0, selEnd_ = 0;
+  int32_t selAnchor_ = 0;  // where a mouse or Shift selection started
+  bool caretOn_ = false;
+  HWND timerWnd_ = 0;
+  std::unique_ptr<TBitmap> measure_;
 };
 
 } // namespace vek

@@ -1,0 +1,166 @@
+// Numeric entry and display: the edit-based numeric field in its formats, the custom-drawn
+// field with captions, spin buttons, range warning and selection, and the numeric label in
+// its display formats. Headless the section types into the fields and writes a PNG; with
+// --window the same form runs in a real window to type into.
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "gallery.h"
+#include "gui/vek_numio.h"
+#include "platform/controls/application.h"
+#include "platform/controls/stdctrls.h"
+#include "platform/hosts/headless.h"
+#include "platform/hosts/sdlhost.h"
+
+namespace {
+
+using namespace vek;
+
+struct NumIOForm {
+  TForm* Form = nullptr;
+  TNumIO* Mass = nullptr;      // itExp
+  TNumIO* Angle = nullptr;     // itFixPoint
+  TNumIO* Mask = nullptr;      // itDynamic
+  TNumIO2* Temp = nullptr;     // itFloat with spin buttons
+  TNumIO2* Ph = nullptr;       // out of range
+  TNumIO2* Sieve = nullptr;    // step values
+  TNumIO2* Flags = nullptr;    // hexadecimal, read-only with a selection
+  TNumIO2* Off = nullptr;      // disabled
+};
+
+template <class T>
+T* Put(TForm* f, int x, int y, int w = 0, int h = 0) {
+  T* c = new T(f);
+  c->SetParent(f);
+  c->SetBounds(x, y, w ? w : c->GetWidth(), h ? h : c->GetHeight());
+  return c;
+}
+
+TLabel* Caption(TForm* f, int x, int y, const char* text) {
+  auto* l = Put<TLabel>(f, x, y);
+  l->SetCaption(text);
+  return l;
+}
+
+NumIOForm BuildForm() {
+  NumIOForm n;
+  TForm* f = n.Form = new TForm(Application);
+  f->SetCaption("Numeric entry");
+  f->SetClientWidth(520);
+  f->SetClientHeight(300);
+
+  Caption(f, 10, 8, "Edit-based fields (TNumIO): a refused key leaves the text as it was");
+  Caption(f, 10, 35, "Electron mass / kg");
+  n.Mass = Put<TNumIO>(f, 140, 32, 120);
+  n.Mass->SetInputFormat(itExp);
+  n.Mass->SetRangeLow(0);
+  n.Mass->SetRangeHigh(1);
+  n.Mass->SetValue(9.1093837e-31);
+  Caption(f, 10, 63, "Bond angle / deg");
+  n.Angle = Put<TNumIO>(f, 140, 60, 120);
+  n.Angle->SetInputFormat(itFixPoint);
+  n.Angle->SetRangeLow(0);
+  n.Angle->SetRangeHigh(360);
+  n.Angle->SetValue(104.45);
+  Caption(f, 280, 35, "Mask ($hex, %bin, &&oct)");
+  n.Mask = Put<TNumIO>(f, 280, 60, 120);
+  n.Mask->SetInputFormat(itDynamic);
+  n.Mask->SetRangeLow(-1e9);
+  n.Mask->SetRangeHigh(1e9);
+
+  Caption(f, 10, 100, "Custom-drawn fields (TNumIO2): captions, spin buttons, warning colours");
+  n.Temp = Put<TNumIO2>(f, 10, 122, 300);
+  n.Temp->SetLeftSpace(110);
+  n.Temp->SetLeftText("Boiling point");
+  n.Temp->SetRightText("deg C");
+  n.Temp->SetButVisible(true);
+  n.Temp->SetButIncrem(0.5);
+  n.Temp->SetFixPointDecPlaces(2);
+  n.Temp->SetValue(100);
+  n.Ph = Put<TNumIO2>(f, 10, 156, 300);
+  n.Ph->SetLeftSpace(110);
+  n.Ph->SetLeftText("pH (0 to 14)");
+  n.Ph->SetRangeLow(0);
+  n.Ph->SetRangeHigh(14);
+  n.Ph->SetValue(15.2);
+  n.Ph->SetRightText("out of range");
+  n.Sieve = Put<TNumIO2>(f, 10, 190, 300);
+  n.Sieve->SetLeftSpace(110);
+  n.Sieve->SetLeftText("Sieve mesh");
+  n.Sieve->SetInputFormat(itInt);
+  n.Sieve->SetButVisible(true);
+  for (double v : {10, 18, 35, 60, 120, 230}) n.Sieve->GetStepValues().push_back(v);
+  n.Sieve->SetValue(35);
+  n.Sieve->SetRightText("steps");
+  n.Flags = Put<TNumIO2>(f, 10, 224, 300);
+  n.Flags->SetLeftSpace(110);
+  n.Flags->SetLeftText("Status word");
+  n.Flags->SetInputFormat(itHex);
+  n.Flags->SetValue(0xC0DE);
+  n.Flags->SetReadOnly(true);
+  n.Flags->SetHideSelection(false);
+  n.Flags->SetSelBegin(4);
+  n.Flags->SetSelEnd(8);
+  n.Flags->SetRightText("read-only");
+  n.Off = Put<TNumIO2>(f, 10, 258, 300);
+  n.Off->SetLeftSpace(110);
+  n.Off->SetLeftText("Disabled");
+  n.Off->SetRightText("grey");
+  n.Off->SetValue(2.5);
+  n.Off->SetButVisible(true);
+  n.Off->SetEnabled(false);
+  return n;
+}
+
+void Save(gallery::Context& ctx, const TBitmap& b, const char* name) {
+  b.SaveToFile(ctx.OutFile(name));
+  ctx.Out << "  wrote " << name << " (" << b.GetWidth() << " x " << b.GetHeight() << ")\n";
+}
+
+} // namespace
+
+GALLERY_SECTION(20, ShowNumIO, "Numeric entry and display") {
+  if (ctx.Window) {
+    if (!UseWindowHost()) return;
+    NumIOForm n = BuildForm();
+    std::unique_ptr<TForm> owner(n.Form);
+    Application->SetMainForm(n.Form);
+    n.Form->Show();
+    n.Temp->SetFocus();
+    ctx.Out << "  type into the fields, click the spin buttons; close the window to go on\n";
+    Application->Run();
+    Application->ResetTerminated();
+    ctx.Out << "  boiling point " << n.Temp->GetValue() << ", mask " << n.Mask->GetValue() << "\n";
+    return;
+  }
+  THeadlessHost& host = Headless();
+  NumIOForm n = BuildForm();
+  std::unique_ptr<TForm> owner(n.Form);
+  n.Form->Show();
+
+  // Typing into the edit-based fields: "x" is refused, the hex form is read by its prefix.
+  n.Mask->SetFocus();
+  host.Type("$1fx");
+  ctx.Out << "  mask field after typing \"$1fx\": \"" << n.Mask->GetText() << "\" = " << n.Mask->GetValue() << "\n";
+  n.Angle->SetFocus();
+  n.Angle->SetSelStart(static_cast<int32_t>(n.Angle->GetText().size()));
+  host.Type("9");  // a third decimal is cut
+  ctx.Out << "  bond angle after a third decimal: \"" << n.Angle->GetText() << "\"\n";
+
+  // The custom-drawn field: typing, a refused key, two clicks on the up button.
+  n.Temp->SetFocus();
+  n.Temp->SetText("");
+  host.Type("78.37");
+  host.Type("x");
+  const int32_t upX = n.Temp->GetLeft() + n.Temp->GetLeftSpace() + n.Temp->GetTextBoxWidth() +
+                      n.Temp->GetButSpace() + n.Temp->GetButWidth() / 2;
+  host.Click(upX, n.Temp->GetTop() + 5);
+  host.Click(upX, n.Temp->GetTop() + 5);
+  ctx.Out << "  boiling point after typing 78.37 and two steps up: " << n.Temp->GetText() << "\n";
+  host.Click(upX, n.Sieve->GetTop() + 5);
+  ctx.Out << "  sieve mesh one step up from 35: " << n.Sieve->GetText() << "\n";
+  n.Temp->SetSelBegin(0);
+  n.Temp->SetSelEnd(2);
+  Save(ctx, *host.SnapshotWindow(*n.Form), "numio_fields.png");
+}

@@ -221,9 +221,10 @@ private:
 /// LeftSpace + TextBoxWidth + 1; the spin buttons, ButWidth wide, start ButSpace pixels after
 /// TextBoxWidth; all texts stand on the row (H - height of the sample text) div 2.
 ///
-/// Keys: digits (main and keypad), A to F, "+", "-", ",", "." (Shift+4, 5, 6 give "$", "%",
-/// "&"), Backspace, Delete, Home, End, Left/Up, Right/Down (with Shift they extend the
-/// selection), Ctrl+C, Ctrl+X, Ctrl+V. A read-only field still moves its caret, selects and
+/// Keys: the characters digits, A to F (either case, stored upper case), "+", "-", ",", ".",
+/// "$", "%", "&" as the keyboard layout makes them (the keypad's decimal key types a comma
+/// when only a comma is accepted); Backspace, Delete, Home, End, Left/Up, Right/Down (with
+/// Shift they extend the selection), Ctrl+C, Ctrl+X, Ctrl+V. Other characters are refused. A read-only field still moves its caret, selects and
 /// copies. Character positions are 0-based offsets 0..length.
 class TNumIO2 : public TCustomControl {
 public:
@@ -434,7 +435,14 @@ private:
   void SpinButton(bool Up);
   void MoveCaret(int32_t Pos, bool Extend);
   void UpdateAutoSize();
-  char CharOfKey(uint16_t Key, TShiftState Shift) const;
+  struct EditState {
+    std::string Text;
+    int32_t Caret, SelBegin, SelEnd, Anchor;
+  };
+  EditState SaveState() const;
+  bool Accept(const EditState& before);
+  void Finish(const EditState& before, bool caretMoved, bool fixPointRule, bool refused);
+  char CharOfKey(char Ch) const;
   std::string ValueText(double Value) const;
   int32_t SepKind() const { return DecPSepKind(decPlaceSep_); }
   TCanvas& MeasureCanvas();
@@ -474,6 +482,7 @@ private:
   int32_t selAnchor_ = 0;  // where a mouse or Shift selection started
   bool caretOn_ = false;
   HWND timerWnd_ = 0;
+  uint16_t lastKey_ = 0;  // the key whose character KeyPress gets next
   std::unique_ptr<TBitmap> measure_;
 };
 

@@ -42,7 +42,7 @@ char SeparatorChar(TDecPSep sep) {
 // [construction] ------------------------------------------------------------------------------
 
 TNumIO2::TNumIO2(TComponent* AOwner) : TCustomControl(AOwner) {
-  SetControlStyle(GetControlStyle() | csOpaque);
+  SetControlStyle((GetControlStyle() | csOpaque) & ~csSetCaption);
   StoreBounds(0, 0, 160, 28);
   SetTabStop(true);
   SetCursor(crIBeam);
@@ -415,23 +415,20 @@ int32_t TNumIO2::XCoordsToCharPos(int32_t X) {
 
 // [keys] --------------------------------------------------------------------------------------
 
-char TNumIO2::CharOfKey(uint16_t Key, TShiftState Shift) const {
-  const bool shift = (Shift & ssShift) != 0;
-  if (Key >= '0' && Key <= '9') {
-    if (!shift) return static_cast<char>(Key);
-    return Key == '4' ? '$' : Key == '5' ? '%' : Key == '6' ? '&' : 0;
-  }
-  if (Key >= VK_NUMPAD0 && Key <= VK_NUMPAD0 + 9) return static_cast<char>('0' + (Key - VK_NUMPAD0));
-  if (Key >= 'A' && Key <= 'F') return static_cast<char>(Key);
-  switch (Key) {
-    case VK_ADD:
-    case VK_OEM_PLUS: return '+';
-    case VK_SUBTRACT:
-    case VK_OEM_MINUS: return '-';
-    case VK_OEM_COMMA: return ',';
-    case VK_OEM_PERIOD: return '.';
+char TNumIO2::CharOfKey(char Ch) const {
+  // The character the layout made of the key, so "$", "%" and "&" come from wherever the
+  // keyboard has them; letters of hexadecimal digits and exponents are upper case.
+  if (Ch >= 'a' && Ch <= 'f') Ch = static_cast<char>(Ch - 32);
+  if ((Ch >= '0' && Ch <= '9') || (Ch >= 'A' && Ch <= 'F')) return Ch;
+  switch (Ch) {
+    case '+':
+    case '-':
+    case ',':
+    case '$':
+    case '%':
+    case '&': return Ch;
     // The keypad's decimal key types the separator the field takes.
-    case VK_DECIMAL: return SepKind() == 1 ? '.' : ',';
+    case '.': return lastKey_ == VK_DECIMAL && SepKind() == 2 ? ',' : '.';
     default: return 0;
   }
 }
@@ -452,18 +449,18 @@ void TNumIO2::KeyDown(uint16_t& Key, TShiftState Shift) {
   TComponentRef<TControl> self(this);
   TCustomControl::KeyDown(Key, Shift);
   if (!self || Key == 0) return;
-  if (Key == VK_SHIFT || Key == VK_CONTROL || Key == VK_MENU || Key == VK_CAPITAL || Key == VK_TAB) return;
+  lastKey_ = Key;
   const bool ctrl = (Shift & ssCtrl) != 0;
   const bool extend = (Shift & ssShift) != 0;
-  const std::string oldText = GetText();
-  const int32_t oldCaret = caret_, oldBegin = selBegin_, oldEnd = selEnd_, oldAnchor = selAnchor_;
-  const int32_t n = static_cast<int32_t>(oldText.size());
+  const EditState before = SaveState();
+  const int32_t n = static_cast<int32_t>(GetText().size());
   bool edited = false, refused = false, moved = false;
 
   if (ctrl) {
     if (Key == 'C' || Key == 'X') {
       if (selEnd_ > selBegin_) {
-        Clipboard()->SetAsText(oldText.substr(static_cast<std::size_t>(selBegin_), static_cast<std::size_t>(selEnd_ - selBegin_)));
+        Clipboard()->SetAsText(GetText().substr(static_cast<std::size_t>(selBegin_),
+                                                static_cast<std::size_t>(selEnd_ - selBegin_)));
         if (Key == 'X' && !readOnly_) {
           ReplaceSelection("");
           edited = true;
@@ -477,7 +474,7 @@ void TNumIO2::KeyDown(uint16_t& Key, TShiftState Shift) {
         ReplaceSelection(s);
         edited = true;
       }
-    } else if (!readOnly_) {
+    } else if (!readOnly_ && Key != VK_SHIFT && Key != VK_CONTROL && Key != VK_MENU) {
       refused = true;
     }
   } else {
@@ -500,54 +497,66 @@ void TNumIO2::KeyDown(uint16_t& Key, TShiftState Shift) {
       case VK_UP: MoveCaret(caret_ - 1, extend); moved = true; break;
       case VK_RIGHT:
       case VK_DOWN: MoveCaret(caret_ + 1, extend); moved = true; break;
-      default: {
-        if (readOnly_) break;
-        const char ch = CharOfKey(Key, Shift);
-        if (ch == 0) {
-          refused = true;
-          break;
-        }
-        ReplaceSelection(std::string(1, ch));
-        edited = true;
-        break;
-      }
+      default: return;  // characters come with KeyPress; other keys do nothing here
     }
   }
+  const bool accepted = !edited || Accept(before);
+  Finish(before, edited || moved, edited || (moved && !extend), refused || !accepted);
+}
 
-  if (edited) {
-    const std::string& t = GetText();
-    if (!t.empty() && t != "-" && t != "+" && !CheckValidity(t)) {
-      SetTextUnchecked(oldText);
-      caret_ = oldCaret;
-      selBegin_ = oldBegin;
-      selEnd_ = oldEnd;
-      selAnchor_ = oldAnchor;
-      refused = true;
-    }
+void TNumIO2::KeyPress(char& Key) {
+  TComponentRef<TControl> self(this);
+  TCustomControl::KeyPress(Key);
+  if (!self || Key == 0) return;
+  const unsigned char uc = static_cast<unsigned char>(Key);
+  if (uc < 32 || uc == 127 || readOnly_) return;  // control characters were keys of KeyDown
+  const EditState before = SaveState();
+  const char ch = CharOfKey(Key);
+  lastKey_ = 0;
+  if (ch == 0) {
+    Finish(before, false, false, true);
+    return;
   }
+  ReplaceSelection(std::string(1, ch));
+  const bool accepted = Accept(before);
+  Finish(before, true, true, !accepted);
+}
+
+TNumIO2::EditState TNumIO2::SaveState() const {
+  return EditState{GetText(), caret_, selBegin_, selEnd_, selAnchor_};
+}
+
+bool TNumIO2::Accept(const EditState& before) {
+  const std::string& t = GetText();
+  if (t.empty() || t == "-" || t == "+" || CheckValidity(t)) return true;
+  SetTextUnchecked(before.Text);
+  caret_ = before.Caret;
+  selBegin_ = before.SelBegin;
+  selEnd_ = before.SelEnd;
+  selAnchor_ = before.Anchor;
+  return false;
+}
+
+void TNumIO2::Finish(const EditState& before, bool caretMoved, bool fixPointRule, bool refused) {
   // Fixed point: typing over the decimals, so the field keeps its number of them.
-  if (inputFormat_ == itFixPoint && !(moved && extend)) {
+  if (inputFormat_ == itFixPoint && fixPointRule) {
     const std::string& t = GetText();
     const std::size_t sep = FirstSeparator(t, SepKind());
     if (sep != std::string::npos && caret_ > static_cast<int32_t>(sep) && caret_ < static_cast<int32_t>(t.size())) {
       selAnchor_ = selBegin_ = caret_;
       selEnd_ = caret_ + 1;
-    } else if (edited || moved) {
+    } else {
       selAnchor_ = selBegin_ = selEnd_ = caret_;
     }
   }
   if (refused && beep_) MessageBeep(MB_OK);
-  if (edited || moved) {
-    caretOn_ = !readOnly_ && Focused();
-    if (caretOn_) SetTimer(timerWnd_, kCaretTimerId, kCaretBlinkMs);  // a fresh phase: visible while typing
+  if (caretMoved && !readOnly_ && Focused()) {
+    // A fresh phase: the caret stays visible while the user types or moves it.
+    caretOn_ = true;
+    SetTimer(timerWnd_, kCaretTimerId, kCaretBlinkMs);
   }
-  if (GetText() != oldText) Changed();
+  if (GetText() != before.Text) Changed();
   Invalidate();
-}
-
-void TNumIO2::KeyPress(char& Key) {
-  // Characters were taken at their key-down; only the event is left to fire.
-  TCustomControl::KeyPress(Key);
 }
 
 // [mouse] -------------------------------------------------------------------------------------

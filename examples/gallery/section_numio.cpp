@@ -113,14 +113,9 @@ NumIOForm BuildForm() {
   return n;
 }
 
-void Save(gallery::Context& ctx, const TBitmap& b, const char* name) {
-  b.SaveToFile(ctx.OutFile(name));
-  ctx.Out << "  wrote " << name << " (" << b.GetWidth() << " x " << b.GetHeight() << ")\n";
-}
-
 } // namespace
 
-GALLERY_SECTION(20, ShowNumIO, "Numeric entry and display") {
+GALLERY_SECTION(64, ShowNumIO, "Numeric entry and display") {
   if (ctx.Window) {
     if (!UseWindowHost()) return;
     NumIOForm n = BuildForm();
@@ -162,5 +157,6 @@ GALLERY_SECTION(20, ShowNumIO, "Numeric entry and display") {
   ctx.Out << "  sieve mesh one step up from 35: " << n.Sieve->GetText() << "\n";
   n.Temp->SetSelBegin(0);
   n.Temp->SetSelEnd(2);
-  Save(ctx, *host.SnapshotWindow(*n.Form), "numio_fields.png");
+  ctx.SavePicture(*host.SnapshotWindow(*n.Form), "numio_fields.png",
+                  "Numeric fields: edit-based formats, captions, spin buttons, warning colours, selection");
 }

@@ -57,14 +57,10 @@ int32_t ClampCount(int32_t n, int32_t cap) { return std::clamp(n, int32_t{0}, ca
 
 std::vector<std::string> CalDocumentLines(bool WriteHeader, const std::string& ID,
                                           const TCalibData& D, TCalibModel Model) {
-  std::vector<std::string> lines;
-  if (WriteHeader) lines.emplace_back("<?xml version=\"1.0\"?>");
-  lines.emplace_back();
-  lines.emplace_back("<!-- TGeoMap Calibration / VEK Dodidered Oriri -->");
+  std::vector<std::string> lines = DocumentPreamble(WriteHeader, "TGeoMap Calibration");
   const int m = Model <= cmMillerCylindrical ? Model : cmBiquadraticPn;
-  lines.push_back("<geomap sig=\"VEKRAruvu\" vers=\"1.0\" id=\"" + EscapeXmlEntities(ID) + "\" model=\"" +
-                  CalibModelNames[m] + "\" map=\"" + EscapeXmlEntities(D.MapName) + "\" caption=\"" +
-                  EscapeXmlEntities(D.Caption) + "\">");
+  lines.push_back(DocumentTagStart("geomap", ID) + QuotedAttribute("model", CalibModelNames[m]) +
+                  QuotedAttribute("map", D.MapName) + QuotedAttribute("caption", D.Caption) + ">");
   lines.emplace_back("<corners>");
   std::string corners;
   for (const TLatLong& c : D.Corners)

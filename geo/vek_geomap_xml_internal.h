@@ -1,11 +1,13 @@
 #pragma once
-// Internal: the reading rules shared by the map unit's three file readers (landmarks, symbols,
-// calibrations): finding a document by its header line, taking attributes apart, converting
-// values. Entities are escaped and decoded by the support layer (EscapeXmlEntities).
+// Internal: the reading and writing rules shared by the map unit's three kinds of files
+// (landmarks, symbols, calibrations), implemented in vek_geomap_xml.cpp: finding a document by
+// its header line, taking attributes apart, converting values, and writing the lines that open
+// a document. Entities are escaped and decoded by the support layer (EscapeXmlEntities).
 // Not part of the public interface.
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "geo/vek_geomap_landmarks.h"
 #include "platform/graphics/color.h"
@@ -104,6 +106,18 @@ TColor ScanColor(std::string_view Text);
 bool ScanBool(std::string_view Text);
 /// Symbol shape from its name ("cross" .. "spade", any case); anything else gives lmCross.
 TLandMarkElement ScanElement(std::string_view Text);
+
+// ---------------------------------------------------------------------------------------------
+// Writing
+
+/// The lines that open a file's document: the XML declaration (when XmlDeclaration), an empty
+/// line, and the comment "<!-- Title / VEK Dodidered Oriri -->".
+std::vector<std::string> DocumentPreamble(bool XmlDeclaration, std::string_view Title);
+/// The start of a document's header tag, <Tag sig="VEKRAruvu" vers="1.0" id="ID"> without the
+/// closing ">" (more attributes may follow); ID is escaped.
+std::string DocumentTagStart(std::string_view Tag, std::string_view ID);
+/// The text ` Name="Value"` with Value escaped.
+std::string QuotedAttribute(std::string_view Name, std::string_view Value);
 
 // ---------------------------------------------------------------------------------------------
 // Template definitions

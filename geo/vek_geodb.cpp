@@ -133,21 +133,21 @@ TGeoDB::TGeoDB(TComponent* AOwner) : TComponent(AOwner) { ResetHeader(); }
 TGeoDB::~TGeoDB() {
   // The indices are saved while the counts are still those of the arrays.
   try {
-    if (FLazyWrite && !FBaseName.empty()) SaveAllIndexes();
+    if (lazyWrite_ && !baseName_.empty()) SaveAllIndexes();
   } catch (...) {
     // A destructor cannot report; the indices are rebuilt from the summary file on opening.
   }
   CloseAll();
 }
 
-void TGeoDB::SetFileLayer(std::shared_ptr<TGeoDBFileLayer> Layer) { FLayer = std::move(Layer); }
+void TGeoDB::SetFileLayer(std::shared_ptr<TGeoDBFileLayer> Layer) { layer_ = std::move(Layer); }
 
-TGeoDBFileLayer& TGeoDB::LayerRef() const { return FLayer ? *FLayer : *TGeoDBFileLayer::System(); }
+TGeoDBFileLayer& TGeoDB::LayerRef() const { return layer_ ? *layer_ : *TGeoDBFileLayer::System(); }
 
-void TGeoDB::SetSyncCommits(bool Value) { FSyncCommits = Value; }
+void TGeoDB::SetSyncCommits(bool Value) { syncCommits_ = Value; }
 
 void TGeoDB::Commit() {
-  if (FBaseName.empty()) return;
+  if (baseName_.empty()) return;
   // The blocks before the records that point at them; the indices are derivable and are
   // rebuilt on opening when they disagree, so they need no sync.
   Detail().Sync();
@@ -159,35 +159,35 @@ void TGeoDB::Raise(const std::string& Text) const {
 }
 
 void TGeoDB::ResetHeader() {
-  FHeader = TgdbHeader{};
-  FHeader.LastItemID = 0;
-  FHeader.FormatTag = 4;
-  FHeader.Revision = 0;
+  header_ = TgdbHeader{};
+  header_.LastItemID = 0;
+  header_.FormatTag = 4;
+  header_.Revision = 0;
 }
 
 void TGeoDB::CloseAll() noexcept {
-  FSumFile.reset();
-  FDetailFile.reset();
-  FBaseName.clear();
-  FSumName.clear();
-  FDetailName.clear();
-  for (auto& n : FIxNames) n.clear();
-  FNumEntries = 0;
-  FSumData.clear();
-  FSumData.shrink_to_fit();
-  FIxItemID.clear();
-  for (auto& a : FIxLL) a.clear();
-  FPending = 0;
-  FSumTail = false;
+  sumFile_.reset();
+  detailFile_.reset();
+  baseName_.clear();
+  sumName_.clear();
+  detailName_.clear();
+  for (auto& n : ixNames_) n.clear();
+  numEntries_ = 0;
+  sumData_.clear();
+  sumData_.shrink_to_fit();
+  ixItemID_.clear();
+  for (auto& a : ixLL_) a.clear();
+  pending_ = 0;
+  sumTail_ = false;
   Changed();
 }
 
 void TGeoDB::SetGDBName(const std::string& Value) {
   // Pending index changes of the set now open are written before anything else happens.
-  if (!FBaseName.empty() && FLazyWrite) SaveAllIndexes();
+  if (!baseName_.empty() && lazyWrite_) SaveAllIndexes();
   if (Value.empty()) {
     CloseAll();
-    FLazyWrite = false;
+    lazyWrite_ = false;
     ResetHeader();
     return;
   }
@@ -223,14 +223,14 @@ void TGeoDB::OpenSet(const std::string& Base) {
   // The detail file first: its lock keeps a second writer out before anything is read, so
   // that two writers can never interleave their additions.
   const std::string detailName = Base + ".vekgdd";
-  FDetailFile = openOrCreate(detailName);
-  if (!FDetailFile->TryLock())
+  detailFile_ = openOrCreate(detailName);
+  if (!detailFile_->TryLock())
     throw EInOutError("Cannot open database \"" + Base +
                       "\": it is open for writing in another component or process");
   bool writeHeader = false;
   {
     unsigned char h[GDB_HEADER_SIZE];
-    if (FDetailFile->ReadAt(0, h, sizeof h) == sizeof h) FHeader = geodb_detail::DecodeHeader(h);
+    if (detailFile_->ReadAt(0, h, sizeof h) == sizeof h) header_ = geodb_detail::DecodeHeader(h);
     else writeHeader = true; // new, or cut short while it was being created: no block yet
   }
 
@@ -241,11 +241,11 @@ void TGeoDB::OpenSet(const std::string& Base) {
     const auto buf = ReadAll(*f);
     const size_t n = buf.size() / GDB_IXREC_SIZE;
     if (k == 0) {
-      FIxItemID.resize(n);
+      ixItemID_.resize(n);
       for (size_t i = 0; i < n; ++i)
-        FIxItemID[i] = {TStream::FromLE<int32_t>(&buf[i * 8]), TStream::FromLE<int32_t>(&buf[i * 8 + 4])};
+        ixItemID_[i] = {TStream::FromLE<int32_t>(&buf[i * 8]), TStream::FromLE<int32_t>(&buf[i * 8 + 4])};
     } else {
-      auto& a = FIxLL[k - 1];
+      auto& a = ixLL_[k - 1];
       a.resize(n);
       for (size_t i = 0; i < n; ++i)
         a[i] = {TStream::FromLE<float>(&buf[i * 8]), TStream::FromLE<int32_t>(&buf[i * 8 + 4])};
@@ -253,27 +253,27 @@ void TGeoDB::OpenSet(const std::string& Base) {
   }
 
   const std::string sumName = Base + ".vekgds";
-  FSumFile = openOrCreate(sumName);
+  sumFile_ = openOrCreate(sumName);
   {
-    const auto buf = ReadAll(*FSumFile);
+    const auto buf = ReadAll(*sumFile_);
     const size_t n = std::min<size_t>(buf.size() / GDB_DATA_SIZE, INT32_MAX);
-    FSumData.resize(n);
-    for (size_t i = 0; i < n; ++i) FSumData[i] = geodb_detail::DecodeData(&buf[i * GDB_DATA_SIZE]);
-    FNumEntries = static_cast<int32_t>(n);
-    FSumTail = buf.size() > n * GDB_DATA_SIZE;
+    sumData_.resize(n);
+    for (size_t i = 0; i < n; ++i) sumData_[i] = geodb_detail::DecodeData(&buf[i * GDB_DATA_SIZE]);
+    numEntries_ = static_cast<int32_t>(n);
+    sumTail_ = buf.size() > n * GDB_DATA_SIZE;
   }
 
-  FBaseName = Base;
-  FSumName = sumName;
-  FDetailName = detailName;
-  for (int k = 0; k < 5; ++k) FIxNames[k] = ixNames[k];
+  baseName_ = Base;
+  sumName_ = sumName;
+  detailName_ = detailName;
+  for (int k = 0; k < 5; ++k) ixNames_[k] = ixNames[k];
 
   // Identifiers are never handed out twice, even when the header write of an addition was
   // cut short or a record is damaged: LastItemID is at least every ItemID in use (a record
   // near the 32-bit limit then ends the additions with a clear error, see Store).
-  for (const auto& d : FSumData)
-    if (d.ItemID > FHeader.LastItemID) {
-      FHeader.LastItemID = d.ItemID;
+  for (const auto& d : sumData_)
+    if (d.ItemID > header_.LastItemID) {
+      header_.LastItemID = d.ItemID;
       writeHeader = true;
     }
   if (writeHeader) WriteHeader("SetGDBName: cannot open database.");
@@ -287,30 +287,30 @@ void TGeoDB::OpenSet(const std::string& Base) {
   }
   if (RepairInterruptedDelete()) rebuilt = true;
   // Rebuilt arrays reach their files now, or with the next index write (LazyWrite).
-  if (rebuilt && !FLazyWrite) SaveAllIndexes();
+  if (rebuilt && !lazyWrite_) SaveAllIndexes();
 }
 
 bool TGeoDB::IndexesAgree() const {
-  const auto n = static_cast<size_t>(FNumEntries);
+  const auto n = static_cast<size_t>(numEntries_);
   std::vector<bool> seen;
-  if (FIxItemID.size() != n) return false;
+  if (ixItemID_.size() != n) return false;
   seen.assign(n, false);
   for (size_t i = 0; i < n; ++i) {
-    const auto& r = FIxItemID[i];
+    const auto& r = ixItemID_[i];
     if (r.Entry < 0 || static_cast<size_t>(r.Entry) >= n || seen[r.Entry]) return false;
     seen[r.Entry] = true;
-    if (r.ItemID != FSumData[r.Entry].ItemID) return false;
-    if (i > 0 && r.ItemID < FIxItemID[i - 1].ItemID) return false;
+    if (r.ItemID != sumData_[r.Entry].ItemID) return false;
+    if (i > 0 && r.ItemID < ixItemID_[i - 1].ItemID) return false;
   }
   for (int k = 0; k < 4; ++k) {
-    const auto& a = FIxLL[k];
+    const auto& a = ixLL_[k];
     if (a.size() != n) return false;
     seen.assign(n, false);
     for (size_t i = 0; i < n; ++i) {
       const auto& r = a[i];
       if (r.Entry < 0 || static_cast<size_t>(r.Entry) >= n || seen[r.Entry]) return false;
       seen[r.Entry] = true;
-      if (!SameBits(r.Key, KeyOf(FSumData[r.Entry], k))) return false;
+      if (!SameBits(r.Key, KeyOf(sumData_[r.Entry], k))) return false;
       if (i > 0 && KeyLess(r.Key, a[i - 1].Key)) return false;
     }
   }
@@ -320,44 +320,44 @@ bool TGeoDB::IndexesAgree() const {
 // A deletion copies the last record over the deleted one and then cuts the file; cut short
 // in between, the last item is there twice. Its ItemID tells: complete the deletion.
 bool TGeoDB::RepairInterruptedDelete() {
-  const int32_t n = FNumEntries;
-  if (n < 2 || FIxItemID.size() != static_cast<size_t>(n)) return false;
-  const TgdbData& last = FSumData[n - 1];
+  const int32_t n = numEntries_;
+  if (n < 2 || ixItemID_.size() != static_cast<size_t>(n)) return false;
+  const TgdbData& last = sumData_[n - 1];
   // The ItemID index is sound here (checked or rebuilt), so equal IDs are neighbours.
-  int32_t p = Bisect(n, [&](int32_t i) { return FIxItemID[i].ItemID < last.ItemID; },
-                     [&](int32_t i) { return FIxItemID[i].ItemID == last.ItemID; });
-  while (p > 0 && FIxItemID[p - 1].ItemID == last.ItemID) --p;
+  int32_t p = Bisect(n, [&](int32_t i) { return ixItemID_[i].ItemID < last.ItemID; },
+                     [&](int32_t i) { return ixItemID_[i].ItemID == last.ItemID; });
+  while (p > 0 && ixItemID_[p - 1].ItemID == last.ItemID) --p;
   int32_t other = -1, count = 0;
-  for (int32_t i = p; i < n && FIxItemID[i].ItemID == last.ItemID; ++i) {
+  for (int32_t i = p; i < n && ixItemID_[i].ItemID == last.ItemID; ++i) {
     ++count;
-    if (FIxItemID[i].Entry != n - 1) other = FIxItemID[i].Entry;
+    if (ixItemID_[i].Entry != n - 1) other = ixItemID_[i].Entry;
   }
   if (count != 2 || other < 0) return false;
   unsigned char a[GDB_DATA_SIZE], b[GDB_DATA_SIZE];
-  geodb_detail::EncodeData(FSumData[other], a);
+  geodb_detail::EncodeData(sumData_[other], a);
   geodb_detail::EncodeData(last, b);
   if (std::memcmp(a, b, sizeof a) != 0) WriteSummaryRecord(other, last); // the copy was torn
   Summary().Truncate(static_cast<int64_t>(n - 1) * GDB_DATA_SIZE);
-  FSumTail = false;
-  FSumData[other] = last;
-  FSumData.pop_back();
-  FNumEntries = n - 1;
+  sumTail_ = false;
+  sumData_[other] = last;
+  sumData_.pop_back();
+  numEntries_ = n - 1;
   BuildIndexArrays();
   return true;
 }
 
 void TGeoDB::BuildIndexArrays() {
-  const int32_t n = FNumEntries;
-  FPending = 0;
-  FIxItemID.resize(n);
-  for (int32_t i = 0; i < n; ++i) FIxItemID[i] = {FSumData[i].ItemID, i};
-  std::sort(FIxItemID.begin(), FIxItemID.end(), [](const TIxItemIDRec& a, const TIxItemIDRec& b) {
+  const int32_t n = numEntries_;
+  pending_ = 0;
+  ixItemID_.resize(n);
+  for (int32_t i = 0; i < n; ++i) ixItemID_[i] = {sumData_[i].ItemID, i};
+  std::sort(ixItemID_.begin(), ixItemID_.end(), [](const TIxItemIDRec& a, const TIxItemIDRec& b) {
     return a.ItemID < b.ItemID || (a.ItemID == b.ItemID && a.Entry < b.Entry);
   });
   for (int k = 0; k < 4; ++k) {
-    auto& a = FIxLL[k];
+    auto& a = ixLL_[k];
     a.resize(n);
-    for (int32_t i = 0; i < n; ++i) a[i] = {KeyOf(FSumData[i], k), i};
+    for (int32_t i = 0; i < n; ++i) a[i] = {KeyOf(sumData_[i], k), i};
     std::sort(a.begin(), a.end(), [](const TIxLLRec& x, const TIxLLRec& y) {
       if (KeyLess(x.Key, y.Key)) return true;
       if (KeyLess(y.Key, x.Key)) return false;
@@ -368,14 +368,14 @@ void TGeoDB::BuildIndexArrays() {
 }
 
 void TGeoDB::RecalcIndexes() {
-  if (FBaseName.empty()) return;
+  if (baseName_.empty()) return;
   BuildIndexArrays();
-  if (!FLazyWrite) SaveAllIndexes();
+  if (!lazyWrite_) SaveAllIndexes();
 }
 
 void TGeoDB::SetLazyWrite(bool Value) {
-  if (Value == FLazyWrite) return;
-  FLazyWrite = Value;
+  if (Value == lazyWrite_) return;
+  lazyWrite_ = Value;
   if (!Value) SaveAllIndexes();
 }
 
@@ -384,28 +384,28 @@ void TGeoDB::SaveAllIndexes() {
 }
 
 void TGeoDB::SaveIndex(int32_t Index) {
-  if (FIxNames[0].empty() || Index < 0 || Index > 4) return;
+  if (ixNames_[0].empty() || Index < 0 || Index > 4) return;
   SettleIndexes();
   std::vector<unsigned char> buf;
-  if (Index == 0) EncodeIndex(FIxItemID, buf);
-  else EncodeIndex(FIxLL[Index - 1], buf);
-  auto f = LayerRef().Open(FIxNames[Index], gomRecreate);
+  if (Index == 0) EncodeIndex(ixItemID_, buf);
+  else EncodeIndex(ixLL_[Index - 1], buf);
+  auto f = LayerRef().Open(ixNames_[Index], gomRecreate);
   if (!buf.empty()) f->WriteAt(0, buf.data(), buf.size());
 }
 
 TGeoDBFile& TGeoDB::Detail() {
-  if (!FDetailFile) throw EInOutError("Cannot open file \"" + FDetailName + "\": not open");
-  return *FDetailFile;
+  if (!detailFile_) throw EInOutError("Cannot open file \"" + detailName_ + "\": not open");
+  return *detailFile_;
 }
 
 TGeoDBFile& TGeoDB::Summary() {
-  if (!FSumFile) throw EInOutError("Cannot open file \"" + FSumName + "\": not open");
-  return *FSumFile;
+  if (!sumFile_) throw EInOutError("Cannot open file \"" + sumName_ + "\": not open");
+  return *sumFile_;
 }
 
 void TGeoDB::WriteHeader(const char* Operation) {
   unsigned char h[GDB_HEADER_SIZE];
-  geodb_detail::EncodeHeader(FHeader, h);
+  geodb_detail::EncodeHeader(header_, h);
   try {
     Detail().WriteAt(0, h, sizeof h);
   } catch (const std::exception&) {
@@ -420,20 +420,20 @@ void TGeoDB::WriteSummaryRecord(int32_t Entry0, const TgdbData& r) {
 }
 
 void TGeoDB::SetDescription(const std::string& Value) {
-  if (FBaseName.empty()) return;
-  FHeader.Description = Value; // the short string keeps the first 60 characters
+  if (baseName_.empty()) return;
+  header_.Description = Value; // the short string keeps the first 60 characters
   WriteHeader("SetDescription: cannot open database.");
 }
 
 void TGeoDB::SetRevision(int32_t Value) {
-  if (FBaseName.empty()) return;
-  FHeader.Revision = Value;
+  if (baseName_.empty()) return;
+  header_.Revision = Value;
   WriteHeader("SetRevision: cannot open database.");
 }
 
 void TGeoDB::Changed() {
-  FNameMapValid = false;
-  FBoxesValid = false;
+  nameMapValid_ = false;
+  boxesValid_ = false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -454,17 +454,17 @@ void TGeoDB::SortIxItemIDInto(TIxItemIDRecArray& IxArray, const TIxItemIDRec& Re
 // exactly as SortIxInto does; a batch (bulk loading) is sorted and merged in one pass, which
 // puts new records after existing equal keys.
 void TGeoDB::SettleIndexes() {
-  if (FPending == 0) return;
-  const size_t pend = FPending;
-  FPending = 0;
-  const size_t total = FIxItemID.size();
+  if (pending_ == 0) return;
+  const size_t pend = pending_;
+  pending_ = 0;
+  const size_t total = ixItemID_.size();
   const size_t sorted = total >= pend ? total - pend : 0;
   constexpr size_t kOneByOne = 32;
   if (pend <= kOneByOne) {
     for (size_t j = sorted; j < total; ++j) {
-      InsertSorted(FIxItemID.data(), static_cast<int32_t>(j + 1), TIxItemIDRec(FIxItemID[j]),
+      InsertSorted(ixItemID_.data(), static_cast<int32_t>(j + 1), TIxItemIDRec(ixItemID_[j]),
                    [](const TIxItemIDRec& r) { return r.ItemID; });
-      for (auto& a : FIxLL)
+      for (auto& a : ixLL_)
         if (j < a.size())
           InsertSorted(a.data(), static_cast<int32_t>(j + 1), TIxLLRec(a[j]),
                        [](const TIxLLRec& r) { return r.Key; });
@@ -472,11 +472,11 @@ void TGeoDB::SettleIndexes() {
     return;
   }
   auto idLess = [](const TIxItemIDRec& a, const TIxItemIDRec& b) { return a.ItemID < b.ItemID; };
-  std::stable_sort(FIxItemID.begin() + static_cast<ptrdiff_t>(sorted), FIxItemID.end(), idLess);
-  std::inplace_merge(FIxItemID.begin(), FIxItemID.begin() + static_cast<ptrdiff_t>(sorted),
-                     FIxItemID.end(), idLess);
+  std::stable_sort(ixItemID_.begin() + static_cast<ptrdiff_t>(sorted), ixItemID_.end(), idLess);
+  std::inplace_merge(ixItemID_.begin(), ixItemID_.begin() + static_cast<ptrdiff_t>(sorted),
+                     ixItemID_.end(), idLess);
   auto keyLess = [](const TIxLLRec& a, const TIxLLRec& b) { return KeyLess(a.Key, b.Key); };
-  for (auto& a : FIxLL) {
+  for (auto& a : ixLL_) {
     const size_t s = std::min(sorted, a.size());
     std::stable_sort(a.begin() + static_cast<ptrdiff_t>(s), a.end(), keyLess);
     std::inplace_merge(a.begin(), a.begin() + static_cast<ptrdiff_t>(s), a.end(), keyLess);
@@ -487,15 +487,15 @@ void TGeoDB::SettleIndexes() {
 // summary records and are kept up to date by the operations that change those.
 void TGeoDB::InsertIntoIndex(int32_t Entry, const TgdbData& Data) {
   SettleIndexes();
-  SortIxItemIDInto(FIxItemID, TIxItemIDRec{Data.ItemID, Entry - 1});
-  for (int k = 0; k < 4; ++k) SortIxInto(FIxLL[k], TIxLLRec{KeyOf(Data, k), Entry - 1});
+  SortIxItemIDInto(ixItemID_, TIxItemIDRec{Data.ItemID, Entry - 1});
+  for (int k = 0; k < 4; ++k) SortIxInto(ixLL_[k], TIxLLRec{KeyOf(Data, k), Entry - 1});
 }
 
 void TGeoDB::RemoveIndexEntries(int32_t Entry) {
   SettleIndexes();
   const int32_t e0 = Entry - 1;
   auto removeFrom = [&](auto& a) {
-    const size_t n = std::min(a.size(), static_cast<size_t>(std::max(FNumEntries, 0)));
+    const size_t n = std::min(a.size(), static_cast<size_t>(std::max(numEntries_, 0)));
     for (size_t p = 0; p < n; ++p)
       if (a[p].Entry == e0) {
         std::copy(a.begin() + static_cast<ptrdiff_t>(p) + 1, a.begin() + static_cast<ptrdiff_t>(n),
@@ -503,8 +503,8 @@ void TGeoDB::RemoveIndexEntries(int32_t Entry) {
         return;
       }
   };
-  removeFrom(FIxItemID);
-  for (auto& a : FIxLL) removeFrom(a);
+  removeFrom(ixItemID_);
+  for (auto& a : ixLL_) removeFrom(a);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -512,14 +512,14 @@ void TGeoDB::RemoveIndexEntries(int32_t Entry) {
 // ---------------------------------------------------------------------------------------------
 
 TgdbData TGeoDB::GetSumdata(int32_t Index) const {
-  if (FNumEntries <= 0 || FSumData.empty()) {
+  if (numEntries_ <= 0 || sumData_.empty()) {
     TgdbData z;
     z.DataPos = 0;
     z.ItemType = gitBorder; // zero-filled, as a record of no entry
     return z;
   }
-  const int32_t n = std::min<int32_t>(FNumEntries, static_cast<int32_t>(FSumData.size()));
-  return FSumData[std::clamp(Index, 1, n) - 1];
+  const int32_t n = std::min<int32_t>(numEntries_, static_cast<int32_t>(sumData_.size()));
+  return sumData_[std::clamp(Index, 1, n) - 1];
 }
 
 namespace {
@@ -535,23 +535,23 @@ Rec IxAt(const std::vector<Rec>& a, int32_t numEntries, int32_t Index) {
 
 TIxItemIDRec TGeoDB::GetIxItemID(int32_t Index) {
   SettleIndexes();
-  return IxAt(FIxItemID, FNumEntries, Index);
+  return IxAt(ixItemID_, numEntries_, Index);
 }
 TIxLLRec TGeoDB::GetIxLatLow(int32_t Index) {
   SettleIndexes();
-  return IxAt(FIxLL[0], FNumEntries, Index);
+  return IxAt(ixLL_[0], numEntries_, Index);
 }
 TIxLLRec TGeoDB::GetIxLatHigh(int32_t Index) {
   SettleIndexes();
-  return IxAt(FIxLL[1], FNumEntries, Index);
+  return IxAt(ixLL_[1], numEntries_, Index);
 }
 TIxLLRec TGeoDB::GetIxLongLow(int32_t Index) {
   SettleIndexes();
-  return IxAt(FIxLL[2], FNumEntries, Index);
+  return IxAt(ixLL_[2], numEntries_, Index);
 }
 TIxLLRec TGeoDB::GetIxLongHigh(int32_t Index) {
   SettleIndexes();
-  return IxAt(FIxLL[3], FNumEntries, Index);
+  return IxAt(ixLL_[3], numEntries_, Index);
 }
 
 namespace {
@@ -565,41 +565,41 @@ int32_t ClosestLL(const TIxLLRecArray& a, int32_t numEntries, double v) {
 
 int32_t TGeoDB::GetClosestItemIDIx(int32_t ItemID) {
   SettleIndexes();
-  const int32_t n = std::min<int32_t>(FNumEntries, static_cast<int32_t>(FIxItemID.size()));
-  return Bisect(n, [&](int32_t i) { return FIxItemID[i].ItemID < ItemID; },
-                [&](int32_t i) { return FIxItemID[i].ItemID == ItemID; }) + 1;
+  const int32_t n = std::min<int32_t>(numEntries_, static_cast<int32_t>(ixItemID_.size()));
+  return Bisect(n, [&](int32_t i) { return ixItemID_[i].ItemID < ItemID; },
+                [&](int32_t i) { return ixItemID_[i].ItemID == ItemID; }) + 1;
 }
 int32_t TGeoDB::GetClosestLatLowIx(double Lat) {
   SettleIndexes();
-  return ClosestLL(FIxLL[0], FNumEntries, Lat);
+  return ClosestLL(ixLL_[0], numEntries_, Lat);
 }
 int32_t TGeoDB::GetClosestLatHighIx(double Lat) {
   SettleIndexes();
-  return ClosestLL(FIxLL[1], FNumEntries, Lat);
+  return ClosestLL(ixLL_[1], numEntries_, Lat);
 }
 int32_t TGeoDB::GetClosestLongLowIx(double Long) {
   SettleIndexes();
-  return ClosestLL(FIxLL[2], FNumEntries, Long);
+  return ClosestLL(ixLL_[2], numEntries_, Long);
 }
 int32_t TGeoDB::GetClosestLongHighIx(double Long) {
   SettleIndexes();
-  return ClosestLL(FIxLL[3], FNumEntries, Long);
+  return ClosestLL(ixLL_[3], numEntries_, Long);
 }
 
 int32_t TGeoDB::SearchForItemID(int32_t ItemID) {
   SettleIndexes();
-  const int32_t n = std::min<int32_t>(FNumEntries, static_cast<int32_t>(FIxItemID.size()));
+  const int32_t n = std::min<int32_t>(numEntries_, static_cast<int32_t>(ixItemID_.size()));
   if (n <= 0) return 0;
-  const int32_t mid = Bisect(n, [&](int32_t i) { return FIxItemID[i].ItemID < ItemID; },
-                             [&](int32_t i) { return FIxItemID[i].ItemID == ItemID; });
-  if (mid < n && FIxItemID[mid].ItemID == ItemID) return FIxItemID[mid].Entry + 1;
+  const int32_t mid = Bisect(n, [&](int32_t i) { return ixItemID_[i].ItemID < ItemID; },
+                             [&](int32_t i) { return ixItemID_[i].ItemID == ItemID; });
+  if (mid < n && ixItemID_[mid].ItemID == ItemID) return ixItemID_[mid].Entry + 1;
   return 0;
 }
 
 int32_t TGeoDB::CountItems(TgdbItem ItemType) const {
   int32_t c = 0;
-  for (int32_t i = 0; i < FNumEntries && i < static_cast<int32_t>(FSumData.size()); ++i)
-    if (FSumData[i].ItemType == ItemType) ++c;
+  for (int32_t i = 0; i < numEntries_ && i < static_cast<int32_t>(sumData_.size()); ++i)
+    if (sumData_[i].ItemType == ItemType) ++c;
   return c;
 }
 

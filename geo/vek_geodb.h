@@ -213,23 +213,23 @@ public:
   // Properties
 
   /// DBName: the base name of the open database ("" when closed).
-  std::string GetGDBName() const { return FBaseName; }
+  std::string GetGDBName() const { return baseName_; }
   /// Opens (or creates) the set named Value, or closes with "". Raises EInOutError when a file
   /// cannot be opened or created, or when another writer has the set open (see above); then
   /// the component is closed. Two programs creating one set at once both open it.
   void SetGDBName(const std::string& Value);
   /// LazyWrite: index files are written only when the mode ends, the set closes or the
   /// component is destroyed.
-  bool GetLazyWrite() const { return FLazyWrite; }
+  bool GetLazyWrite() const { return lazyWrite_; }
   /// Sets LazyWrite; switching it off writes all five index files.
   void SetLazyWrite(bool Value);
   /// Number of entries.
-  int32_t GetNumEntries() const { return FNumEntries; }
+  int32_t GetNumEntries() const { return numEntries_; }
   /// SyncCommits (default false): every operation that changes the set makes its change
   /// durable before it returns, syncing the detail file before the summary record that
   /// points into it and the summary file after it (see Durability above). Costs one or two
   /// disk flushes per operation; for bulk loading leave it off and call Commit at the end.
-  bool GetSyncCommits() const { return FSyncCommits; }
+  bool GetSyncCommits() const { return syncCommits_; }
   /// Sets SyncCommits.
   void SetSyncCommits(bool Value);
   /// Makes every change made so far durable: syncs the detail file, then the summary file
@@ -241,15 +241,15 @@ public:
   // Header fields
 
   /// The header's Description.
-  std::string GetDescription() const { return FHeader.Description.Str(); }
+  std::string GetDescription() const { return header_.Description.Str(); }
   /// Stores the first 60 characters and writes the header (only while open).
   void SetDescription(const std::string& Value);
   /// The header's Revision.
-  int32_t GetRevision() const { return FHeader.Revision; }
+  int32_t GetRevision() const { return header_.Revision; }
   /// Stores Value and writes the header (only while open).
   void SetRevision(int32_t Value);
   /// A copy of the header in memory.
-  TgdbHeader GetHeader() const { return FHeader; }
+  TgdbHeader GetHeader() const { return header_; }
 
   // Records and indices (positions and entries 1-based, clamped to 1..NumEntries; a
   // zero-filled record while the database is empty)
@@ -518,36 +518,36 @@ private:
   void SyncPoint(TGeoDBFile& File);
   TGeoDBFileLayer& LayerRef() const;
 
-  std::string FBaseName;
-  std::string FSumName, FDetailName;
-  std::string FIxNames[5];
-  bool FLazyWrite = false;
-  int32_t FNumEntries = 0;
-  TgdbHeader FHeader;
-  std::vector<TgdbData> FSumData;
-  TIxItemIDRecArray FIxItemID;
-  TIxLLRecArray FIxLL[4]; // LatLow, LatHigh, LongLow, LongHigh
+  std::string baseName_;
+  std::string sumName_, detailName_;
+  std::string ixNames_[5];
+  bool lazyWrite_ = false;
+  int32_t numEntries_ = 0;
+  TgdbHeader header_;
+  std::vector<TgdbData> sumData_;
+  TIxItemIDRecArray ixItemID_;
+  TIxLLRecArray ixLL_[4]; // LatLow, LatHigh, LongLow, LongHigh
   // Records appended by AddData and not yet merged into the sorted arrays: merging a batch
   // once keeps bulk loading (LazyWrite) from moving the arrays for every item.
-  size_t FPending = 0;
-  std::shared_ptr<TGeoDBFileLayer> FLayer;
-  std::unique_ptr<TGeoDBFile> FSumFile, FDetailFile;
-  bool FSyncCommits = false;
+  size_t pending_ = 0;
+  std::shared_ptr<TGeoDBFileLayer> layer_;
+  std::unique_ptr<TGeoDBFile> sumFile_, detailFile_;
+  bool syncCommits_ = false;
   // Derived look-up structures of the finds: built by the first find, then kept up to date
   // by every addition, replacement and deletion.
-  bool FNameMapValid = false;
-  std::unordered_multimap<std::string, int32_t> FNameMap; // folded name -> entry (1-based)
-  bool FBoxesValid = false;
+  bool nameMapValid_ = false;
+  std::unordered_multimap<std::string, int32_t> nameMap_; // folded name -> entry (1-based)
+  bool boxesValid_ = false;
   // The boxes in latitude bands (by LatLow), each band sorted by LongLow: a window visits
   // a few bands and, in each, the short run of boxes whose LongLow can reach it.
-  std::vector<std::vector<TBox>> FBands;
-  double FBandLat0 = 0, FBandHeight = 1;
-  std::vector<TBox> FWideBoxes;       // the widest items (and damaged ones), always checked
-  float FWideLimit = 0.5f;            // extent above which a box is kept with the wide ones
-  float FMaxLatExtent = 0, FMaxLongExtent = 0;
-  int32_t FBoxesBuiltFor = 0;         // entries when the bands were built
-  int32_t FBoxChanges = 0;            // changes since then
-  bool FSumTail = false;              // the summary file holds a partial record at its end
+  std::vector<std::vector<TBox>> bands_;
+  double bandLat0_ = 0, bandHeight_ = 1;
+  std::vector<TBox> wideBoxes_;       // the widest items (and damaged ones), always checked
+  float wideLimit_ = 0.5f;            // extent above which a box is kept with the wide ones
+  float maxLatExtent_ = 0, maxLongExtent_ = 0;
+  int32_t boxesBuiltFor_ = 0;         // entries when the bands were built
+  int32_t boxChanges_ = 0;            // changes since then
+  bool sumTail_ = false;              // the summary file holds a partial record at its end
 };
 
 } // namespace vek

@@ -20,14 +20,14 @@ namespace {
 
 class TPosixFile final : public TGeoDBFile {
 public:
-  TPosixFile(int fd, std::string path) : Fd(fd), Path(std::move(path)) {}
-  ~TPosixFile() override { ::close(Fd); }
+  TPosixFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  ~TPosixFile() override { ::close(fd_); }
   TPosixFile(const TPosixFile&) = delete;
   TPosixFile& operator=(const TPosixFile&) = delete;
 
   int64_t Size() override {
     struct stat st {};
-    if (::fstat(Fd, &st) != 0) RaiseIO("Cannot examine file", Path, errno);
+    if (::fstat(fd_, &st) != 0) RaiseIO("Cannot examine file", path_, errno);
     return static_cast<int64_t>(st.st_size);
   }
 
@@ -35,10 +35,10 @@ public:
     auto* p = static_cast<char*>(buffer);
     size_t done = 0;
     while (done < count) {
-      ssize_t n = ::pread(Fd, p + done, count - done, static_cast<off_t>(pos + static_cast<int64_t>(done)));
+      ssize_t n = ::pread(fd_, p + done, count - done, static_cast<off_t>(pos + static_cast<int64_t>(done)));
       if (n < 0) {
         if (errno == EINTR) continue;
-        RaiseIO("Cannot read file", Path, errno);
+        RaiseIO("Cannot read file", path_, errno);
       }
       if (n == 0) break;
       done += static_cast<size_t>(n);
@@ -50,38 +50,38 @@ public:
     const auto* p = static_cast<const char*>(buffer);
     size_t done = 0;
     while (done < count) {
-      ssize_t n = ::pwrite(Fd, p + done, count - done, static_cast<off_t>(pos + static_cast<int64_t>(done)));
+      ssize_t n = ::pwrite(fd_, p + done, count - done, static_cast<off_t>(pos + static_cast<int64_t>(done)));
       if (n < 0) {
         if (errno == EINTR) continue;
-        RaiseIO("Cannot write file", Path, errno);
+        RaiseIO("Cannot write file", path_, errno);
       }
-      if (n == 0) RaiseIO("Cannot write file", Path, ENOSPC);
+      if (n == 0) RaiseIO("Cannot write file", path_, ENOSPC);
       done += static_cast<size_t>(n);
     }
   }
 
   void Truncate(int64_t size) override {
-    if (::ftruncate(Fd, static_cast<off_t>(size)) != 0) RaiseIO("Cannot resize file", Path, errno);
+    if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) RaiseIO("Cannot resize file", path_, errno);
   }
 
   // flock belongs to the open file description: a second opening of the same file in this
   // process conflicts as well, which is what a second writer needs to be told.
   bool TryLock() override {
     for (;;) {
-      if (::flock(Fd, LOCK_EX | LOCK_NB) == 0) return true;
+      if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return true;
       if (errno == EINTR) continue;
       if (errno == EWOULDBLOCK) return false;
-      RaiseIO("Cannot lock file", Path, errno);
+      RaiseIO("Cannot lock file", path_, errno);
     }
   }
 
   void Sync() override {
-    if (::fdatasync(Fd) != 0) RaiseIO("Cannot sync file", Path, errno);
+    if (::fdatasync(fd_) != 0) RaiseIO("Cannot sync file", path_, errno);
   }
 
 private:
-  int Fd;
-  std::string Path;
+  int fd_;
+  std::string path_;
 };
 
 class TPosixLayer final : public TGeoDBFileLayer {

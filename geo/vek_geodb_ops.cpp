@@ -84,8 +84,8 @@ int32_t TGeoDB::Store(int32_t Index, const TgdbName& Name, const TgdbPolygon& Po
                       int32_t DataSize, bool FromFile, const std::string* SourceName) {
   const bool adding = Index == 0;
   const char* op = adding ? "AddData" : "ReplaceData";
-  if (FBaseName.empty()) return -1;
-  if (!adding && (Index < 1 || Index > FNumEntries)) return -1;
+  if (baseName_.empty()) return -1;
+  if (!adding && (Index < 1 || Index > numEntries_)) return -1;
   Percent(0);
   TgdbData r = BuildRecord(Name, ItemType, ByteAttr, Date, IntAttr1, LatLow, LatHigh, LongLow,
                            LongHigh, FloatAttr, IntAttr2);
@@ -123,13 +123,13 @@ int32_t TGeoDB::Store(int32_t Index, const TgdbName& Name, const TgdbPolygon& Po
   if (adding) {
     // The last identifier is never passed: wrapping around would hand out identifiers that
     // are in use (LastItemID is at least every ItemID in the set, see OpenSet).
-    if (FHeader.LastItemID == INT32_MAX)
+    if (header_.LastItemID == INT32_MAX)
       Raise("AddData: no item identifier is left (the largest, 2147483647, is in use).");
-    FHeader.LastItemID += 1;
+    header_.LastItemID += 1;
     WriteHeader("AddData: cannot open database.");
-    r.ItemID = FHeader.LastItemID;
+    r.ItemID = header_.LastItemID;
   } else {
-    r.ItemID = FSumData[Index - 1].ItemID;
+    r.ItemID = sumData_[Index - 1].ItemID;
   }
 
   TGeoDBFile& det = Detail();
@@ -200,34 +200,34 @@ int32_t TGeoDB::Store(int32_t Index, const TgdbName& Name, const TgdbPolygon& Po
   if (adding || hasBlock) SyncPoint(det);
   if (adding) {
     // At NumEntries * 120, whatever a torn record left behind; the partial tail is cut.
-    WriteSummaryRecord(FNumEntries, r);
-    if (FSumTail) {
-      Summary().Truncate(static_cast<int64_t>(FNumEntries + 1) * GDB_DATA_SIZE);
-      FSumTail = false;
+    WriteSummaryRecord(numEntries_, r);
+    if (sumTail_) {
+      Summary().Truncate(static_cast<int64_t>(numEntries_ + 1) * GDB_DATA_SIZE);
+      sumTail_ = false;
     }
     SyncPoint(Summary());
-    FSumData.push_back(r);
-    FNumEntries += 1;
-    LookupInsert(FNumEntries - 1);
+    sumData_.push_back(r);
+    numEntries_ += 1;
+    LookupInsert(numEntries_ - 1);
     // The index records wait at the end of the arrays until the next use of an index.
-    FIxItemID.push_back(TIxItemIDRec{r.ItemID, FNumEntries - 1});
-    FIxLL[0].push_back(TIxLLRec{r.LatLow, FNumEntries - 1});
-    FIxLL[1].push_back(TIxLLRec{r.LatHigh, FNumEntries - 1});
-    FIxLL[2].push_back(TIxLLRec{r.LongLow, FNumEntries - 1});
-    FIxLL[3].push_back(TIxLLRec{r.LongHigh, FNumEntries - 1});
-    FPending += 1;
+    ixItemID_.push_back(TIxItemIDRec{r.ItemID, numEntries_ - 1});
+    ixLL_[0].push_back(TIxLLRec{r.LatLow, numEntries_ - 1});
+    ixLL_[1].push_back(TIxLLRec{r.LatHigh, numEntries_ - 1});
+    ixLL_[2].push_back(TIxLLRec{r.LongLow, numEntries_ - 1});
+    ixLL_[3].push_back(TIxLLRec{r.LongHigh, numEntries_ - 1});
+    pending_ += 1;
   } else {
     WriteSummaryRecord(Index - 1, r);
     SyncPoint(Summary());
     LookupRemove(Index - 1);
-    FSumData[Index - 1] = r;
+    sumData_[Index - 1] = r;
     LookupInsert(Index - 1);
     RemoveIndexEntries(Index);
     InsertIntoIndex(Index, r);
   }
-  if (!FLazyWrite) SaveAllIndexes();
+  if (!lazyWrite_) SaveAllIndexes();
   Percent(100);
-  return adding ? FNumEntries : Index;
+  return adding ? numEntries_ : Index;
 }
 
 int32_t TGeoDB::AddData(const TgdbName& Name, const TgdbPolygon& Polygon, bool Closed,
@@ -428,17 +428,17 @@ void TGeoDB::ReplaceBLOB(int32_t Index, const std::string& ItemName, TDateTime D
 // ---------------------------------------------------------------------------------------------
 
 void TGeoDB::DeleteData(int32_t Index) {
-  if (FBaseName.empty() || Index < 1 || Index > FNumEntries) return;
-  const int32_t n = FNumEntries;
+  if (baseName_.empty() || Index < 1 || Index > numEntries_) return;
+  const int32_t n = numEntries_;
   // The last record moves into the gap before the file is cut, so a cut short deletion
   // leaves the moved item twice (repaired on opening), never lost.
-  if (Index < n) WriteSummaryRecord(Index - 1, FSumData[n - 1]);
+  if (Index < n) WriteSummaryRecord(Index - 1, sumData_[n - 1]);
   Summary().Truncate(static_cast<int64_t>(n - 1) * GDB_DATA_SIZE);
   SyncPoint(Summary());
-  FSumTail = false;
+  sumTail_ = false;
   LookupRemove(Index - 1);
   if (Index < n) LookupMove(n - 1, Index - 1);
-  FSumData[Index - 1] = FSumData[n - 1];
+  sumData_[Index - 1] = sumData_[n - 1];
   RemoveIndexEntries(Index);
   auto renumber = [&](auto& a) {
     const size_t lim = std::min(a.size(), static_cast<size_t>(n));
@@ -448,13 +448,13 @@ void TGeoDB::DeleteData(int32_t Index) {
         break;
       }
   };
-  renumber(FIxItemID);
-  for (auto& a : FIxLL) renumber(a);
-  FNumEntries = n - 1;
-  FSumData.resize(FNumEntries);
-  FIxItemID.resize(std::min(FIxItemID.size(), static_cast<size_t>(FNumEntries)));
-  for (auto& a : FIxLL) a.resize(std::min(a.size(), static_cast<size_t>(FNumEntries)));
-  if (!FLazyWrite) SaveAllIndexes();
+  renumber(ixItemID_);
+  for (auto& a : ixLL_) renumber(a);
+  numEntries_ = n - 1;
+  sumData_.resize(numEntries_);
+  ixItemID_.resize(std::min(ixItemID_.size(), static_cast<size_t>(numEntries_)));
+  for (auto& a : ixLL_) a.resize(std::min(a.size(), static_cast<size_t>(numEntries_)));
+  if (!lazyWrite_) SaveAllIndexes();
 }
 
 namespace {
@@ -462,8 +462,8 @@ int BlockClass(TgdbItem t) { return IsPolygonItem(t) ? 1 : t == gitBLOB ? 2 : 0;
 } // namespace
 
 void TGeoDB::UpdateBasicData(int32_t Index, const TgdbData& Data) {
-  if (FBaseName.empty() || Index < 1 || Index > FNumEntries) return;
-  const TgdbData& old = FSumData[Index - 1];
+  if (baseName_.empty() || Index < 1 || Index > numEntries_) return;
+  const TgdbData& old = sumData_[Index - 1];
   if (BlockClass(Data.ItemType <= gitUndefined ? Data.ItemType : gitUndefined) != BlockClass(old.ItemType))
     Raise("UpdateBasicData: the item type cannot change between point, polygon and BLOB items.");
   TgdbData r = Data;
@@ -478,11 +478,11 @@ void TGeoDB::UpdateBasicData(int32_t Index, const TgdbData& Data) {
   WriteSummaryRecord(Index - 1, r);
   SyncPoint(Summary());
   LookupRemove(Index - 1);
-  FSumData[Index - 1] = r;
+  sumData_[Index - 1] = r;
   LookupInsert(Index - 1);
   RemoveIndexEntries(Index);
   InsertIntoIndex(Index, r);
-  if (!FLazyWrite) SaveAllIndexes();
+  if (!lazyWrite_) SaveAllIndexes();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -490,13 +490,13 @@ void TGeoDB::UpdateBasicData(int32_t Index, const TgdbData& Data) {
 // ---------------------------------------------------------------------------------------------
 
 bool TGeoDB::RetrievePolygon(int32_t Index, TgdbPolygon& Polygon) {
-  if (FBaseName.empty()) return false;
+  if (baseName_.empty()) return false;
   Percent(0);
   TGeoDBFile& det = Detail();
   const int32_t e = Index < 1 ? 1 : Index;
   bool ok = false;
-  if (e <= FNumEntries) {
-    const TgdbData& r = FSumData[e - 1];
+  if (e <= numEntries_) {
+    const TgdbData& r = sumData_[e - 1];
     const int64_t size = det.Size();
     // A count or position that does not fit the file, or a block that would start inside
     // the header, fails before anything is allocated. An
@@ -534,8 +534,8 @@ bool TGeoDB::RetrievePolygon(int32_t Index, TgdbPolygon& Polygon) {
 
 // The meta block of BLOB entry e (1-based) when its whole block lies in the detail file.
 bool TGeoDB::ReadBlobMeta(int32_t e, TMetaInfo& MetaInfo, TgdbData& r) {
-  if (e < 1 || e > FNumEntries) return false;
-  r = FSumData[e - 1];
+  if (e < 1 || e > numEntries_) return false;
+  r = sumData_[e - 1];
   // A block inside the header is damage: reading it would hand out the header as contents,
   // and UpdateMetaInfo would overwrite LastItemID and FormatTag.
   if (r.ItemType != gitBLOB || r.DataPos < GDB_HEADER_SIZE || r.DataCount < 0) return false;
@@ -568,9 +568,9 @@ bool TGeoDB::CopyBlob(const TgdbData& r, Sink&& Deliver) {
 }
 
 bool TGeoDB::RetrieveBLOB(int32_t Index, const std::string& FileName, TMetaInfo& MetaInfo) {
-  if (FBaseName.empty()) return false;
+  if (baseName_.empty()) return false;
   const int32_t e = Index < 1 ? 1 : Index;
-  if (e > FNumEntries || FSumData[e - 1].ItemType != gitBLOB) return false;
+  if (e > numEntries_ || sumData_[e - 1].ItemType != gitBLOB) return false;
   Percent(0);
   TgdbData r;
   if (!ReadBlobMeta(e, MetaInfo, r)) {
@@ -598,7 +598,7 @@ bool TGeoDB::RetrieveBLOB(int32_t Index, const std::string& FileName, TMetaInfo&
 }
 
 bool TGeoDB::RetrieveBLOB(int32_t Index, TMetaInfo& MetaInfo, void* Buffer, int32_t SizeOfBlobData) {
-  if (FBaseName.empty()) return false;
+  if (baseName_.empty()) return false;
   Percent(0);
   const int32_t e = Index < 1 ? 1 : Index;
   TgdbData r;
@@ -614,7 +614,7 @@ bool TGeoDB::RetrieveBLOB(int32_t Index, TMetaInfo& MetaInfo, void* Buffer, int3
 }
 
 bool TGeoDB::RetrieveBLOB(int32_t Index, TMetaInfo& MetaInfo, TMemoryStream& Stream) {
-  if (FBaseName.empty()) return false;
+  if (baseName_.empty()) return false;
   Percent(0);
   const int32_t e = Index < 1 ? 1 : Index;
   TgdbData r;
@@ -632,7 +632,7 @@ bool TGeoDB::RetrieveBLOB(int32_t Index, TMetaInfo& MetaInfo, TMemoryStream& Str
 
 bool TGeoDB::GetMetaInfo(int32_t Index, TMetaInfo& MetaInfo) {
   TgdbData r;
-  if (!FBaseName.empty() && ReadBlobMeta(Index < 1 ? 1 : Index, MetaInfo, r)) return true;
+  if (!baseName_.empty() && ReadBlobMeta(Index < 1 ? 1 : Index, MetaInfo, r)) return true;
   ClearMetaInfo(MetaInfo);
   return false;
 }
@@ -640,7 +640,7 @@ bool TGeoDB::GetMetaInfo(int32_t Index, TMetaInfo& MetaInfo) {
 bool TGeoDB::UpdateMetaInfo(int32_t Index, const TMetaInfo& MetaInfo) {
   TMetaInfo old;
   TgdbData r;
-  if (FBaseName.empty() || !ReadBlobMeta(Index < 1 ? 1 : Index, old, r)) return false;
+  if (baseName_.empty() || !ReadBlobMeta(Index < 1 ? 1 : Index, old, r)) return false;
   unsigned char meta[GDB_METAINFO_SIZE];
   geodb_detail::EncodeMetaInfo(MetaInfo, meta);
   Detail().WriteAt(r.DataPos, meta, sizeof meta);
@@ -653,7 +653,7 @@ bool TGeoDB::UpdateMetaInfo(int32_t Index, const TMetaInfo& MetaInfo) {
 // ---------------------------------------------------------------------------------------------
 
 int64_t TGeoDB::GarbageCollection() {
-  if (FBaseName.empty()) return -1;
+  if (baseName_.empty()) return -1;
   TGeoDBFile& det = Detail();
   const int64_t size = det.Size();
   struct TBlock {
@@ -661,9 +661,9 @@ int64_t TGeoDB::GarbageCollection() {
     std::vector<int32_t> Entries; // 0-based, every entry that points at this block
   };
   std::vector<std::pair<int64_t, int32_t>> refs; // (pos, entry)
-  std::vector<int64_t> lens(static_cast<size_t>(FNumEntries), 0);
-  for (int32_t i = 0; i < FNumEntries; ++i) {
-    const TgdbData& r = FSumData[i];
+  std::vector<int64_t> lens(static_cast<size_t>(numEntries_), 0);
+  for (int32_t i = 0; i < numEntries_; ++i) {
+    const TgdbData& r = sumData_[i];
     const bool poly = IsPolygonItem(r.ItemType), blob = r.ItemType == gitBLOB;
     if ((!poly && !blob) || r.DataPos < 0) continue;
     if (r.DataCount < 0) return -1;
@@ -690,7 +690,7 @@ int64_t TGeoDB::GarbageCollection() {
     for (int64_t done = 0; done < len;) {
       const size_t n = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(buf.size()), len - done));
       if (det.ReadAt(from + done, buf.data(), n) != n)
-        throw EInOutError("Cannot read file \"" + FDetailName + "\": unexpected end of file");
+        throw EInOutError("Cannot read file \"" + detailName_ + "\": unexpected end of file");
       det.WriteAt(to + done, buf.data(), n);
       done += static_cast<int64_t>(n);
     }
@@ -698,10 +698,10 @@ int64_t TGeoDB::GarbageCollection() {
   auto repoint = [&](TBlock& b, int64_t to) {
     SyncPoint(det); // the copy is whole on the disk before a record points at it
     for (int32_t e : b.Entries) {
-      TgdbData r = FSumData[e];
+      TgdbData r = sumData_[e];
       r.DataPos = static_cast<int32_t>(to);
       WriteSummaryRecord(e, r); // after the copy: the record always points at a whole block
-      FSumData[e] = r;
+      sumData_[e] = r;
     }
     SyncPoint(Summary()); // before the old place is overwritten by the next move
     b.Pos = to;
@@ -752,16 +752,16 @@ int64_t TGeoDB::GarbageCollection() {
 // ---------------------------------------------------------------------------------------------
 
 void TGeoDB::ExportDataDebug(const std::string& FileName) {
-  if (FBaseName.empty()) return; // like every operation, nothing while closed
+  if (baseName_.empty()) return; // like every operation, nothing while closed
   SettleIndexes();
   std::string out;
   char line[512];
   auto add = [&](int n) { out.append(line, static_cast<size_t>(std::clamp(n, 0, static_cast<int>(sizeof line) - 1))); };
   add(std::snprintf(line, sizeof line, "Database \"%s\"\nLastItemID %d\nFormatTag %d\nDescription \"%s\"\nRevision %d\nNumEntries %d\n",
-                    FBaseName.c_str(), FHeader.LastItemID, FHeader.FormatTag,
-                    FHeader.Description.Str().c_str(), FHeader.Revision, FNumEntries));
-  for (int32_t i = 0; i < FNumEntries; ++i) {
-    const TgdbData& r = FSumData[i];
+                    baseName_.c_str(), header_.LastItemID, header_.FormatTag,
+                    header_.Description.Str().c_str(), header_.Revision, numEntries_));
+  for (int32_t i = 0; i < numEntries_; ++i) {
+    const TgdbData& r = sumData_[i];
     add(std::snprintf(line, sizeof line,
                       "Entry %d: ItemID %d, %s \"%s\", Date %.6f, Lat %g..%g, Long %g..%g, "
                       "DataPos %d, DataCount %d, Closed %d, FloatAttr %g, ByteAttr %u, IntAttr1 %d, IntAttr2 %d\n",
@@ -774,10 +774,10 @@ void TGeoDB::ExportDataDebug(const std::string& FileName) {
   static const char* const ixNames[5] = {"ItemID", "LatLow", "LatHigh", "LongLow", "LongHigh"};
   for (int k = 0; k < 5; ++k) {
     add(std::snprintf(line, sizeof line, "Index %d (%s):", k, ixNames[k]));
-    const size_t n = k == 0 ? FIxItemID.size() : FIxLL[k - 1].size();
+    const size_t n = k == 0 ? ixItemID_.size() : ixLL_[k - 1].size();
     for (size_t i = 0; i < n; ++i) {
-      if (k == 0) add(std::snprintf(line, sizeof line, " %d>%d", FIxItemID[i].ItemID, FIxItemID[i].Entry + 1));
-      else add(std::snprintf(line, sizeof line, " %g>%d", static_cast<double>(FIxLL[k - 1][i].Key), FIxLL[k - 1][i].Entry + 1));
+      if (k == 0) add(std::snprintf(line, sizeof line, " %d>%d", ixItemID_[i].ItemID, ixItemID_[i].Entry + 1));
+      else add(std::snprintf(line, sizeof line, " %g>%d", static_cast<double>(ixLL_[k - 1][i].Key), ixLL_[k - 1][i].Entry + 1));
     }
     out += '\n';
   }
@@ -791,14 +791,14 @@ void TGeoDB::ExportDataDebug(const std::string& FileName) {
 // ---------------------------------------------------------------------------------------------
 
 void TGeoDB::BuildNameMap() {
-  FNameMap.clear();
-  FNameMap.reserve(static_cast<size_t>(FNumEntries));
-  for (int32_t i = 0; i < FNumEntries; ++i) FNameMap.emplace(FoldName(FSumData[i].Name.View()), i + 1);
-  FNameMapValid = true;
+  nameMap_.clear();
+  nameMap_.reserve(static_cast<size_t>(numEntries_));
+  for (int32_t i = 0; i < numEntries_; ++i) nameMap_.emplace(FoldName(sumData_[i].Name.View()), i + 1);
+  nameMapValid_ = true;
 }
 
 int32_t TGeoDB::SearchData(TgdbName& Name, TgdbItem ItemType, int32_t IntAttr1, uint8_t ByteAttr) {
-  if (FBaseName.empty()) return 0;
+  if (baseName_.empty()) return 0;
   auto fits = [&](const TgdbData& r) {
     return (ItemType == gitUndefined || r.ItemType == ItemType) &&
            (IntAttr1 == -1 || r.IntAttr1 == IntAttr1) && (ByteAttr == 255 || r.ByteAttr == ByteAttr);
@@ -806,15 +806,15 @@ int32_t TGeoDB::SearchData(TgdbName& Name, TgdbItem ItemType, int32_t IntAttr1, 
   const TNamePattern pat(Name.View());
   int32_t best = 0;
   if (pat.Prefix) {
-    for (int32_t i = 0; i < FNumEntries && best == 0; ++i)
-      if (pat.Matches(FSumData[i].Name) && fits(FSumData[i])) best = i + 1;
+    for (int32_t i = 0; i < numEntries_ && best == 0; ++i)
+      if (pat.Matches(sumData_[i].Name) && fits(sumData_[i])) best = i + 1;
   } else {
-    if (!FNameMapValid) BuildNameMap();
-    auto [lo, hi] = FNameMap.equal_range(pat.Folded);
+    if (!nameMapValid_) BuildNameMap();
+    auto [lo, hi] = nameMap_.equal_range(pat.Folded);
     for (auto it = lo; it != hi; ++it)
-      if ((best == 0 || it->second < best) && fits(FSumData[it->second - 1])) best = it->second;
+      if ((best == 0 || it->second < best) && fits(sumData_[it->second - 1])) best = it->second;
   }
-  if (best > 0) Name = FSumData[best - 1].Name;
+  if (best > 0) Name = sumData_[best - 1].Name;
   return best;
 }
 
@@ -822,15 +822,15 @@ int32_t TGeoDB::SearchData(TgdbName& Name) { return SearchData(Name, gitUndefine
 
 std::vector<int32_t> TGeoDB::FindAllByName(const std::string& Name) {
   std::vector<int32_t> out;
-  if (FBaseName.empty()) return out;
+  if (baseName_.empty()) return out;
   const TNamePattern pat(Name);
   if (pat.Prefix) {
-    for (int32_t i = 0; i < FNumEntries; ++i)
-      if (pat.Matches(FSumData[i].Name)) out.push_back(i + 1);
+    for (int32_t i = 0; i < numEntries_; ++i)
+      if (pat.Matches(sumData_[i].Name)) out.push_back(i + 1);
     return out;
   }
-  if (!FNameMapValid) BuildNameMap();
-  auto [lo, hi] = FNameMap.equal_range(pat.Folded);
+  if (!nameMapValid_) BuildNameMap();
+  auto [lo, hi] = nameMap_.equal_range(pat.Folded);
   for (auto it = lo; it != hi; ++it) out.push_back(it->second);
   std::sort(out.begin(), out.end());
   return out;
@@ -849,10 +849,10 @@ std::vector<int32_t> TGeoDB::FindAllByName(const std::string& Name) {
 // the set has changed by as many items as it held when they were built, so that their layout
 // follows the data (amortised O(log n) per change).
 void TGeoDB::BuildBoxes() {
-  const int32_t n = std::min<int32_t>(FNumEntries, static_cast<int32_t>(FSumData.size()));
+  const int32_t n = std::min<int32_t>(numEntries_, static_cast<int32_t>(sumData_.size()));
   std::vector<float> ext(static_cast<size_t>(n));
   for (int32_t i = 0; i < n; ++i) {
-    const TgdbData& r = FSumData[i];
+    const TgdbData& r = sumData_[i];
     const float e = std::max(r.LatHigh - r.LatLow, r.LongHigh - r.LongLow);
     ext[i] = std::isfinite(e) ? e : 0.0f;
   }
@@ -863,9 +863,9 @@ void TGeoDB::BuildBoxes() {
     std::nth_element(tmp.begin(), nth, tmp.end());
     limit = std::max(limit, *nth);
   }
-  FWideLimit = limit;
-  FWideBoxes.clear();
-  FMaxLatExtent = FMaxLongExtent = 0;
+  wideLimit_ = limit;
+  wideBoxes_.clear();
+  maxLatExtent_ = maxLongExtent_ = 0;
   double latMin = 0, latMax = 0;
   bool any = false;
   std::vector<TBox> boxes;
@@ -873,34 +873,34 @@ void TGeoDB::BuildBoxes() {
   for (int32_t i = 0; i < n; ++i) {
     const TBox b = BoxOf(i);
     if (IsWideBox(b)) {
-      FWideBoxes.push_back(b);
+      wideBoxes_.push_back(b);
       continue;
     }
-    FMaxLatExtent = std::max(FMaxLatExtent, b.LatHigh - b.LatLow);
-    FMaxLongExtent = std::max(FMaxLongExtent, b.LongHigh - b.LongLow);
+    maxLatExtent_ = std::max(maxLatExtent_, b.LatHigh - b.LatLow);
+    maxLongExtent_ = std::max(maxLongExtent_, b.LongHigh - b.LongLow);
     latMin = any ? std::min<double>(latMin, b.LatLow) : b.LatLow;
     latMax = any ? std::max<double>(latMax, b.LatLow) : b.LatLow;
     any = true;
     boxes.push_back(b);
   }
   const size_t bands = std::clamp<size_t>(static_cast<size_t>(std::sqrt(static_cast<double>(boxes.size()) / 16.0)), 1, 65536);
-  FBandLat0 = latMin;
-  FBandHeight = latMax > latMin ? (latMax - latMin) / static_cast<double>(bands) : 1.0;
+  bandLat0_ = latMin;
+  bandHeight_ = latMax > latMin ? (latMax - latMin) / static_cast<double>(bands) : 1.0;
   // Counting by band, then each band by LongLow.
-  FBands.assign(bands, {});
+  bands_.assign(bands, {});
   std::vector<size_t> count(bands, 0);
   for (const TBox& b : boxes) ++count[BandOf(b.LatLow)];
-  for (size_t k = 0; k < bands; ++k) FBands[k].reserve(count[k]);
-  for (const TBox& b : boxes) FBands[BandOf(b.LatLow)].push_back(b);
-  for (auto& band : FBands)
+  for (size_t k = 0; k < bands; ++k) bands_[k].reserve(count[k]);
+  for (const TBox& b : boxes) bands_[BandOf(b.LatLow)].push_back(b);
+  for (auto& band : bands_)
     std::sort(band.begin(), band.end(), [](const TBox& x, const TBox& y) { return x.LongLow < y.LongLow; });
-  FBoxesBuiltFor = n;
-  FBoxChanges = 0;
-  FBoxesValid = true;
+  boxesBuiltFor_ = n;
+  boxChanges_ = 0;
+  boxesValid_ = true;
 }
 
 TGeoDB::TBox TGeoDB::BoxOf(int32_t Entry0) const {
-  const TgdbData& r = FSumData[Entry0];
+  const TgdbData& r = sumData_[Entry0];
   return TBox{r.LatLow, r.LatHigh, r.LongLow, r.LongHigh, Entry0};
 }
 
@@ -909,27 +909,27 @@ bool TGeoDB::IsWideBox(const TBox& b) const {
         std::isfinite(b.LongHigh)))
     return true;
   const float e = std::max(b.LatHigh - b.LatLow, b.LongHigh - b.LongLow);
-  return std::isfinite(e) && e > FWideLimit;
+  return std::isfinite(e) && e > wideLimit_;
 }
 
 size_t TGeoDB::BandOf(double Lat) const {
-  const double k = std::floor((Lat - FBandLat0) / FBandHeight);
-  return static_cast<size_t>(std::clamp(k, 0.0, static_cast<double>(FBands.size() - 1)));
+  const double k = std::floor((Lat - bandLat0_) / bandHeight_);
+  return static_cast<size_t>(std::clamp(k, 0.0, static_cast<double>(bands_.size() - 1)));
 }
 
 // The place of an entry's box: its band and position, or (npos, position in the wide list).
 bool TGeoDB::FindBox(const TBox& b, size_t& Band, size_t& Pos) const {
   if (IsWideBox(b)) {
     Band = SIZE_MAX;
-    for (size_t i = 0; i < FWideBoxes.size(); ++i)
-      if (FWideBoxes[i].Entry == b.Entry) {
+    for (size_t i = 0; i < wideBoxes_.size(); ++i)
+      if (wideBoxes_[i].Entry == b.Entry) {
         Pos = i;
         return true;
       }
     return false;
   }
   Band = BandOf(b.LatLow);
-  const auto& band = FBands[Band];
+  const auto& band = bands_[Band];
   auto it = std::lower_bound(band.begin(), band.end(), b.LongLow,
                              [](const TBox& x, float v) { return x.LongLow < v; });
   for (; it != band.end() && it->LongLow == b.LongLow; ++it)
@@ -941,86 +941,86 @@ bool TGeoDB::FindBox(const TBox& b, size_t& Band, size_t& Pos) const {
 }
 
 void TGeoDB::LookupInsert(int32_t Entry0) {
-  if (FNameMapValid) FNameMap.emplace(FoldName(FSumData[Entry0].Name.View()), Entry0 + 1);
-  if (!FBoxesValid) return;
-  if (++FBoxChanges > std::max<int32_t>(FBoxesBuiltFor, 1024)) {
-    FBoxesValid = false; // rebuilt on the next find
+  if (nameMapValid_) nameMap_.emplace(FoldName(sumData_[Entry0].Name.View()), Entry0 + 1);
+  if (!boxesValid_) return;
+  if (++boxChanges_ > std::max<int32_t>(boxesBuiltFor_, 1024)) {
+    boxesValid_ = false; // rebuilt on the next find
     return;
   }
   const TBox b = BoxOf(Entry0);
   if (IsWideBox(b)) {
-    FWideBoxes.push_back(b);
+    wideBoxes_.push_back(b);
     return;
   }
-  FMaxLatExtent = std::max(FMaxLatExtent, b.LatHigh - b.LatLow);
-  FMaxLongExtent = std::max(FMaxLongExtent, b.LongHigh - b.LongLow);
-  auto& band = FBands[BandOf(b.LatLow)];
+  maxLatExtent_ = std::max(maxLatExtent_, b.LatHigh - b.LatLow);
+  maxLongExtent_ = std::max(maxLongExtent_, b.LongHigh - b.LongLow);
+  auto& band = bands_[BandOf(b.LatLow)];
   band.insert(std::upper_bound(band.begin(), band.end(), b.LongLow,
                                [](float v, const TBox& x) { return v < x.LongLow; }),
               b);
 }
 
 void TGeoDB::LookupRemove(int32_t Entry0) {
-  if (FNameMapValid) {
-    auto [lo, hi] = FNameMap.equal_range(FoldName(FSumData[Entry0].Name.View()));
+  if (nameMapValid_) {
+    auto [lo, hi] = nameMap_.equal_range(FoldName(sumData_[Entry0].Name.View()));
     auto it = std::find_if(lo, hi, [&](const auto& kv) { return kv.second == Entry0 + 1; });
-    if (it != hi) FNameMap.erase(it);
-    else FNameMapValid = false; // cannot happen; a rebuild is the safe answer
+    if (it != hi) nameMap_.erase(it);
+    else nameMapValid_ = false; // cannot happen; a rebuild is the safe answer
   }
-  if (!FBoxesValid) return;
-  ++FBoxChanges;
+  if (!boxesValid_) return;
+  ++boxChanges_;
   size_t band = 0, pos = 0;
   if (!FindBox(BoxOf(Entry0), band, pos)) {
-    FBoxesValid = false;
+    boxesValid_ = false;
     return;
   }
-  if (band == SIZE_MAX) FWideBoxes.erase(FWideBoxes.begin() + static_cast<ptrdiff_t>(pos));
-  else FBands[band].erase(FBands[band].begin() + static_cast<ptrdiff_t>(pos));
+  if (band == SIZE_MAX) wideBoxes_.erase(wideBoxes_.begin() + static_cast<ptrdiff_t>(pos));
+  else bands_[band].erase(bands_[band].begin() + static_cast<ptrdiff_t>(pos));
 }
 
 void TGeoDB::LookupMove(int32_t From0, int32_t To0) {
-  if (FNameMapValid) {
-    auto [lo, hi] = FNameMap.equal_range(FoldName(FSumData[From0].Name.View()));
+  if (nameMapValid_) {
+    auto [lo, hi] = nameMap_.equal_range(FoldName(sumData_[From0].Name.View()));
     auto it = std::find_if(lo, hi, [&](const auto& kv) { return kv.second == From0 + 1; });
     if (it != hi) it->second = To0 + 1;
-    else FNameMapValid = false;
+    else nameMapValid_ = false;
   }
-  if (!FBoxesValid) return;
+  if (!boxesValid_) return;
   size_t band = 0, pos = 0;
   if (!FindBox(BoxOf(From0), band, pos)) {
-    FBoxesValid = false;
+    boxesValid_ = false;
     return;
   }
-  (band == SIZE_MAX ? FWideBoxes[pos] : FBands[band][pos]).Entry = To0;
+  (band == SIZE_MAX ? wideBoxes_[pos] : bands_[band][pos]).Entry = To0;
 }
 
 void TGeoDB::SyncPoint(TGeoDBFile& File) {
-  if (FSyncCommits) File.Sync();
+  if (syncCommits_) File.Sync();
 }
 
 std::vector<int32_t> TGeoDB::FindInRegion(double LatLow, double LatHigh, double LongLow,
                                           double LongHigh) {
   std::vector<int32_t> out;
-  if (FBaseName.empty() || FNumEntries == 0) return out;
+  if (baseName_.empty() || numEntries_ == 0) return out;
   if (std::isnan(LatLow) || std::isnan(LatHigh) || std::isnan(LongLow) || std::isnan(LongHigh)) return out;
   if (LatLow > LatHigh) std::swap(LatLow, LatHigh);
   if (LongLow > LongHigh) std::swap(LongLow, LongHigh);
-  if (!FBoxesValid) BuildBoxes();
+  if (!boxesValid_) BuildBoxes();
   auto meets = [&](const TBox& b) {
     return b.LatLow <= LatHigh && b.LatHigh >= LatLow && b.LongLow <= LongHigh && b.LongHigh >= LongLow;
   };
   // Bands are clamped at both ends, so a box outside the latitudes the bands were built for
   // sits in the first or last band, which the clamped window reaches as well.
-  const size_t first = BandOf(LatLow - FMaxLatExtent), last = BandOf(LatHigh);
-  const double longFrom = LongLow - FMaxLongExtent;
+  const size_t first = BandOf(LatLow - maxLatExtent_), last = BandOf(LatHigh);
+  const double longFrom = LongLow - maxLongExtent_;
   for (size_t k = first; k <= last; ++k) {
-    const auto& band = FBands[k];
+    const auto& band = bands_[k];
     auto it = std::lower_bound(band.begin(), band.end(), longFrom,
                                [](const TBox& b, double x) { return b.LongLow < x; });
     for (; it != band.end() && it->LongLow <= LongHigh; ++it)
       if (meets(*it)) out.push_back(it->Entry + 1);
   }
-  for (const auto& b : FWideBoxes)
+  for (const auto& b : wideBoxes_)
     if (meets(b)) out.push_back(b.Entry + 1);
   std::sort(out.begin(), out.end());
   return out;

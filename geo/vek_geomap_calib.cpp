@@ -33,15 +33,15 @@ TGeoMapCalibration::TGeoMapCalibration() { ResetGratMat(); }
 // its arrays.
 
 int32_t TGeoMapCalibration::GratLineCount() const {
-  return std::clamp(FCalibData.NumGratLines, int32_t{0}, MaxGratLines);
+  return std::clamp(calibData_.NumGratLines, int32_t{0}, MaxGratLines);
 }
 
 int32_t TGeoMapCalibration::GratPointCount(int32_t Line) const {
-  return std::clamp(FCalibData.GratLines[Line].NumPoints, int32_t{0}, MaxGratLinePoints);
+  return std::clamp(calibData_.GratLines[Line].NumPoints, int32_t{0}, MaxGratLinePoints);
 }
 
 int32_t TGeoMapCalibration::CalQuadCount() const {
-  return std::clamp(FCalibData.NumCalQuads, int32_t{0}, MaxCalQuads);
+  return std::clamp(calibData_.NumCalQuads, int32_t{0}, MaxCalQuads);
 }
 
 void TGeoMapCalibration::Repaint() const {
@@ -57,24 +57,24 @@ void TGeoMapCalibration::RaiseWrongModel(const char* Operation) const {
 // Model and data
 
 void TGeoMapCalibration::SetCalibModel(TCalibModel Value) {
-  FCalibModel = Value;
+  calibModel_ = Value;
   RecalcCalibration();
 }
 
 void TGeoMapCalibration::SetMapSize(int32_t Width, int32_t Height) {
-  FMapWidth = Width;
-  FMapHeight = Height;
+  mapWidth_ = Width;
+  mapHeight_ = Height;
 }
 
 void TGeoMapCalibration::SetMillerParams(const TMillerParams& Value) {
-  FMiller = Value;
+  miller_ = Value;
   CalcExtentsAndResolution();
   Repaint();
 }
 
 void TGeoMapCalibration::SetConicParams(const TConicParams& Value) {
-  FConic = Value;
-  FConic.Side = Value.Side < 0 ? -1 : 1;
+  conic_ = Value;
+  conic_.Side = Value.Side < 0 ? -1 : 1;
   CalcExtentsAndResolution();
   Repaint();
 }
@@ -99,26 +99,26 @@ void TGeoMapCalibration::RecalcCalibration() {
 // Editing
 
 bool TGeoMapCalibration::AddCalibPoint(TGratLineKind Kind, double Value, int32_t x, int32_t y) {
-  if (FCalibModel != cmParabolicIp) RaiseWrongModel("AddCalibPoint");
+  if (calibModel_ != cmParabolicIp) RaiseWrongModel("AddCalibPoint");
   // A line whose value is not a number could never be found again nor interpolated.
   if (!std::isfinite(Value)) return false;
   int32_t lines = GratLineCount();
   int32_t found = 0;
   for (int32_t k = 1; k <= lines && found == 0; ++k) {
-    const TGratLine& line = FCalibData.GratLines[k];
+    const TGratLine& line = calibData_.GratLines[k];
     if (line.Kind == Kind && line.Value == Value) found = k;
   }
   if (found == 0 && lines < MaxGratLines) {
     found = ++lines;
-    FCalibData.NumGratLines = lines;
-    TGratLine& line = FCalibData.GratLines[found];
+    calibData_.NumGratLines = lines;
+    TGratLine& line = calibData_.GratLines[found];
     line = TGratLine{};
     line.Kind = Kind;
     line.Value = Value;
   }
   bool stored = false;
   if (found != 0) {
-    TGratLine& line = FCalibData.GratLines[found];
+    TGratLine& line = calibData_.GratLines[found];
     int32_t n = GratPointCount(found);
     if (n < MaxGratLinePoints) {
       line.Points[n + 1] = TPoint{x, y};
@@ -131,13 +131,13 @@ bool TGeoMapCalibration::AddCalibPoint(TGratLineKind Kind, double Value, int32_t
 }
 
 bool TGeoMapCalibration::AddCalibPoint(double Lat, double Long, int32_t x, int32_t y) {
-  if (FCalibModel == cmParabolicIp) RaiseWrongModel("AddCalibPoint");
+  if (calibModel_ == cmParabolicIp) RaiseWrongModel("AddCalibPoint");
   bool stored = false;
   int32_t n = CalQuadCount();
   if (n < MaxCalQuads && std::isfinite(Lat) && std::isfinite(Long)) {
-    FCalibData.CalQuads[n + 1] = TCalQuad{Lat, Long, x, y};
-    FCalibData.NumCalQuads = n + 1;
-    switch (FCalibModel) {
+    calibData_.CalQuads[n + 1] = TCalQuad{Lat, Long, x, y};
+    calibData_.NumCalQuads = n + 1;
+    switch (calibModel_) {
       case cmBiquadraticPn: CalcBiquadraticCalibration(); break;
       case cmConicConformal: CalcConicCalibration(); break;
       case cmMillerCylindrical: CalcMillerCylCalibration(); break;
@@ -151,11 +151,11 @@ bool TGeoMapCalibration::AddCalibPoint(double Lat, double Long, int32_t x, int32
 }
 
 bool TGeoMapCalibration::RemoveCalibPoint(TGratLineKind Kind, double Value, int32_t x, int32_t y) {
-  if (FCalibModel != cmParabolicIp) RaiseWrongModel("RemoveCalibPoint");
+  if (calibModel_ != cmParabolicIp) RaiseWrongModel("RemoveCalibPoint");
   bool removed = false;
   int32_t lines = GratLineCount();
   for (int32_t k = 1; k <= lines && !removed; ++k) {
-    TGratLine& line = FCalibData.GratLines[k];
+    TGratLine& line = calibData_.GratLines[k];
     if (line.Kind != Kind || line.Value != Value) continue;
     int32_t n = GratPointCount(k);
     for (int32_t p = 1; p <= n; ++p) {
@@ -163,8 +163,8 @@ bool TGeoMapCalibration::RemoveCalibPoint(TGratLineKind Kind, double Value, int3
         MoveLastInto(line.Points[p], line.Points[n]);
         line.NumPoints = n - 1;
         if (n - 1 == 0) {
-          MoveLastInto(line, FCalibData.GratLines[lines]);
-          FCalibData.NumGratLines = lines - 1;
+          MoveLastInto(line, calibData_.GratLines[lines]);
+          calibData_.NumGratLines = lines - 1;
         }
         removed = true;
         break;
@@ -185,11 +185,11 @@ bool TGeoMapCalibration::RemoveCalibPoint(int32_t x, int32_t y) {
   };
   double best = uc_MaxDouble;
   bool removed = false;
-  if (FCalibModel == cmParabolicIp) {
+  if (calibModel_ == cmParabolicIp) {
     int32_t bestLine = 0, bestPoint = 0;
     int32_t lines = GratLineCount();
     for (int32_t k = 1; k <= lines; ++k) {
-      const TGratLine& line = FCalibData.GratLines[k];
+      const TGratLine& line = calibData_.GratLines[k];
       for (int32_t p = 1; p <= GratPointCount(k); ++p) {
         double d = dist2(line.Points[p].X, line.Points[p].Y);
         if (d < best) {
@@ -200,17 +200,17 @@ bool TGeoMapCalibration::RemoveCalibPoint(int32_t x, int32_t y) {
       }
     }
     if (bestLine != 0) {
-      TGratLine& line = FCalibData.GratLines[bestLine];
-      FLastDelGratKind = line.Kind;
-      FLastDelGratValue = line.Value;
-      FLastDelGratPoint = line.Points[bestPoint];
-      FGratPointRestorable = true;
+      TGratLine& line = calibData_.GratLines[bestLine];
+      lastDelGratKind_ = line.Kind;
+      lastDelGratValue_ = line.Value;
+      lastDelGratPoint_ = line.Points[bestPoint];
+      gratPointRestorable_ = true;
       int32_t n = GratPointCount(bestLine);
       MoveLastInto(line.Points[bestPoint], line.Points[n]);
       line.NumPoints = n - 1;
       if (n - 1 == 0) {
-        MoveLastInto(line, FCalibData.GratLines[lines]);
-        FCalibData.NumGratLines = lines - 1;
+        MoveLastInto(line, calibData_.GratLines[lines]);
+        calibData_.NumGratLines = lines - 1;
       }
       removed = true;
     }
@@ -218,17 +218,17 @@ bool TGeoMapCalibration::RemoveCalibPoint(int32_t x, int32_t y) {
     int32_t bestIndex = 0;
     int32_t n = CalQuadCount();
     for (int32_t i = 1; i <= n; ++i) {
-      double d = dist2(FCalibData.CalQuads[i].X, FCalibData.CalQuads[i].Y);
+      double d = dist2(calibData_.CalQuads[i].X, calibData_.CalQuads[i].Y);
       if (d < best) {
         best = d;
         bestIndex = i;
       }
     }
     if (bestIndex != 0) {
-      FLastDelCalQuad = FCalibData.CalQuads[bestIndex];
-      FCalQuadRestorable = true;
-      MoveLastInto(FCalibData.CalQuads[bestIndex], FCalibData.CalQuads[n]);
-      FCalibData.NumCalQuads = n - 1;
+      lastDelCalQuad_ = calibData_.CalQuads[bestIndex];
+      calQuadRestorable_ = true;
+      MoveLastInto(calibData_.CalQuads[bestIndex], calibData_.CalQuads[n]);
+      calibData_.NumCalQuads = n - 1;
       removed = true;
     }
   }
@@ -237,33 +237,33 @@ bool TGeoMapCalibration::RemoveCalibPoint(int32_t x, int32_t y) {
 }
 
 void TGeoMapCalibration::RestoreLastDeletedCalPoint() {
-  if (FCalibModel == cmParabolicIp) {
-    if (FGratPointRestorable) {
-      FGratPointRestorable = false;
-      AddCalibPoint(FLastDelGratKind, FLastDelGratValue, FLastDelGratPoint.X, FLastDelGratPoint.Y);
+  if (calibModel_ == cmParabolicIp) {
+    if (gratPointRestorable_) {
+      gratPointRestorable_ = false;
+      AddCalibPoint(lastDelGratKind_, lastDelGratValue_, lastDelGratPoint_.X, lastDelGratPoint_.Y);
     }
-  } else if (FCalQuadRestorable) {
-    FCalQuadRestorable = false;
-    AddCalibPoint(FLastDelCalQuad.Latitude, FLastDelCalQuad.Longitude, FLastDelCalQuad.X,
-                  FLastDelCalQuad.Y);
+  } else if (calQuadRestorable_) {
+    calQuadRestorable_ = false;
+    AddCalibPoint(lastDelCalQuad_.Latitude, lastDelCalQuad_.Longitude, lastDelCalQuad_.X,
+                  lastDelCalQuad_.Y);
   }
 }
 
 void TGeoMapCalibration::ClearCalibData() {
-  FCalibData.NumGratLines = 0;
-  for (int32_t k = 1; k <= MaxGratLines; ++k) FCalibData.GratLines[k].NumPoints = 0;
-  FCalibData.Corners = TCoords{};
+  calibData_.NumGratLines = 0;
+  for (int32_t k = 1; k <= MaxGratLines; ++k) calibData_.GratLines[k].NumPoints = 0;
+  calibData_.Corners = TCoords{};
   ResetGratMat();
-  for (int32_t i = 1; i <= MaxCalQuads; ++i) FCalibData.CalQuads[i] = TCalQuad{};
-  FCalibData.NumCalQuads = 0;
-  FBiquad = TBiquadCoeffs{};
+  for (int32_t i = 1; i <= MaxCalQuads; ++i) calibData_.CalQuads[i] = TCalQuad{};
+  calibData_.NumCalQuads = 0;
+  biquad_ = TBiquadCoeffs{};
   Repaint();
 }
 
 void TGeoMapCalibration::Clear() {
   ClearCalibData();
-  FMapWidth = 0;
-  FMapHeight = 0;
+  mapWidth_ = 0;
+  mapHeight_ = 0;
   Repaint();
 }
 
@@ -271,12 +271,12 @@ void TGeoMapCalibration::Clear() {
 // Extents and the point-in-map test
 
 void TGeoMapCalibration::CalcExtentsAndResolution() {
-  const int32_t w = FMapWidth, h = FMapHeight;
+  const int32_t w = mapWidth_, h = mapHeight_;
   bool valid = false;
   auto at = [&](int32_t x, int32_t y) {
     return TLatLong{CalcLatitude(x, y, valid), CalcLongitude(x, y, valid)};
   };
-  TCoords& c = FCalibData.Corners;
+  TCoords& c = calibData_.Corners;
   c[gcoTopLeft] = at(0, 0);
   c[gcoBottomLeft] = at(0, h);
   c[gcoBottomRight] = at(w, h);
@@ -285,14 +285,14 @@ void TGeoMapCalibration::CalcExtentsAndResolution() {
     TLatLong west = at(0, h / 2), east = at(w, h / 2);
     double d = SphereGreatCircleDist(EarthRadius, west.Latitude, west.Longitude, east.Latitude,
                                      east.Longitude);
-    FCalibData.Resolution = std::isfinite(d) ? d / w : 0.0;
+    calibData_.Resolution = std::isfinite(d) ? d / w : 0.0;
   } else {
-    FCalibData.Resolution = 0.0;
+    calibData_.Resolution = 0.0;
   }
 }
 
 bool TGeoMapCalibration::IsPositionWithinMap(double Lat, double Long) const {
-  return PositionInMap(Lat, Long, FCalibData.Corners);
+  return PositionInMap(Lat, Long, calibData_.Corners);
 }
 
 bool PositionInMap(double Lat, double Long, const TCoords& Coords) {
@@ -313,9 +313,9 @@ void TGeoMapCalibration::CalibQuality(double& QualX, double& QualY) const {
   TCurveFit fitX, fitY;
   fitX.Init();
   fitY.Init();
-  if (FCalibModel != cmParabolicIp) {
+  if (calibModel_ != cmParabolicIp) {
     for (int32_t i = 1; i <= CalQuadCount(); ++i) {
-      const TCalQuad& q = FCalibData.CalQuads[i];
+      const TCalQuad& q = calibData_.CalQuads[i];
       int32_t x = 0, y = 0;
       if (!CalcPixelCoords(q.Latitude, q.Longitude, x, y)) continue;
       fitX.EnterStatValue(q.X, x);
@@ -333,19 +333,19 @@ std::vector<TCalibResidual> TGeoMapCalibration::CalibResiduals() const {
   std::vector<TCalibResidual> out;
   auto finish = [this](TCalibResidual& r) {
     r.Dist = std::sqrt(r.DX * r.DX + r.DY * r.DY);
-    r.DistMetres = r.Dist * FCalibData.Resolution;
+    r.DistMetres = r.Dist * calibData_.Resolution;
   };
-  if (FCalibModel == cmParabolicIp) {
+  if (calibModel_ == cmParabolicIp) {
     // Each point against its own line's curve, from the fit table (rows follow the lines).
-    bool usable = FGratMat.GetNrOfRows() == GratLineCount() && GratLineCount() >= 4;
+    bool usable = gratMat_.GetNrOfRows() == GratLineCount() && GratLineCount() >= 4;
     for (int32_t k = 1; k <= GratLineCount(); ++k) {
-      const TGratLine& line = FCalibData.GratLines[k];
+      const TGratLine& line = calibData_.GratLines[k];
       for (int32_t p = 1; p <= GratPointCount(k); ++p) {
         TCalibResidual r;
         r.Line = k;
         r.Point = p;
         if (usable) {
-          double k0 = FGratMat.GetVal(3, k), k1 = FGratMat.GetVal(4, k), k2 = FGratMat.GetVal(5, k);
+          double k0 = gratMat_.GetVal(3, k), k1 = gratMat_.GetVal(4, k), k2 = gratMat_.GetVal(5, k);
           double px = line.Points[p].X, py = line.Points[p].Y;
           if (line.Kind == gtlParallel)
             r.DY = k0 + k1 * px + k2 * px * px - py;
@@ -361,7 +361,7 @@ std::vector<TCalibResidual> TGeoMapCalibration::CalibResiduals() const {
     return out;
   }
   for (int32_t i = 1; i <= CalQuadCount(); ++i) {
-    const TCalQuad& q = FCalibData.CalQuads[i];
+    const TCalQuad& q = calibData_.CalQuads[i];
     TCalibResidual r;
     r.Point = i;
     double x = 0.0, y = 0.0;
@@ -389,7 +389,7 @@ bool TGeoMapCalibration::CalibRMSError(double& RMSPixels, double& RMSMetres) con
     return false;
   }
   RMSPixels = std::sqrt(sum / n);
-  RMSMetres = RMSPixels * FCalibData.Resolution;
+  RMSMetres = RMSPixels * calibData_.Resolution;
   return true;
 }
 

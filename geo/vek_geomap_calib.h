@@ -198,20 +198,20 @@ public:
   // Model and data
 
   /// The current calibration model.
-  TCalibModel GetCalibModel() const { return FCalibModel; }
+  TCalibModel GetCalibModel() const { return calibModel_; }
   /// Stores the model and recomputes everything (also when it is unchanged).
   void SetCalibModel(TCalibModel Value);
   /// The calibration record (read-only view).
-  const TCalibData& GetCalibData() const { return FCalibData; }
+  const TCalibData& GetCalibData() const { return calibData_; }
   /// Writable record for the calibration file readers; call RecalcCalibration (or the fits
   /// the reader needs) afterwards, since nothing is derived automatically from direct edits.
-  TCalibData& EditCalibData() { return FCalibData; }
+  TCalibData& EditCalibData() { return calibData_; }
   /// Map image size in pixels, used by the apex search and the extents.
   void SetMapSize(int32_t Width, int32_t Height);
   /// Map image width in pixels.
-  int32_t GetMapWidth() const { return FMapWidth; }
+  int32_t GetMapWidth() const { return mapWidth_; }
   /// Map image height in pixels.
-  int32_t GetMapHeight() const { return FMapHeight; }
+  int32_t GetMapHeight() const { return mapHeight_; }
 
   // Editing
 
@@ -293,16 +293,16 @@ public:
 
   /// The graticule fit table: 5 columns (kind 1.0 parallel / 0.0 meridian, value, k0, k1, k2),
   /// one row per graticule line; one row of zeros when the parabolic model is unusable.
-  const TMatrix& GetGratFitTable() const { return FGratMat; }
+  const TMatrix& GetGratFitTable() const { return gratMat_; }
   /// The four biquadratic coefficient sets.
-  const TBiquadCoeffs& GetBiquadCoeffs() const { return FBiquad; }
+  const TBiquadCoeffs& GetBiquadCoeffs() const { return biquad_; }
   /// The Miller parameters.
-  const TMillerParams& GetMillerParams() const { return FMiller; }
+  const TMillerParams& GetMillerParams() const { return miller_; }
   /// Imposes Miller parameters, then recomputes the extents and repaints (the next Miller fit
   /// with 3 or more points overwrites them).
   void SetMillerParams(const TMillerParams& Value);
   /// The conic parameters.
-  const TConicParams& GetConicParams() const { return FConic; }
+  const TConicParams& GetConicParams() const { return conic_; }
   /// Imposes conic parameters (Side is taken as its sign, 0 as +1), then recomputes the
   /// extents and repaints (the next conic fit with 3 or more points overwrites them).
   void SetConicParams(const TConicParams& Value);
@@ -321,28 +321,28 @@ private:
   void Repaint() const;
   [[noreturn]] void RaiseWrongModel(const char* Operation) const;
 
-  TCalibModel FCalibModel = cmBiquadraticPn;
-  TCalibData FCalibData;
-  TMatrix FGratMat;
-  // The fit table's rows in flat form for the conversions, kept in step with FGratMat.
+  TCalibModel calibModel_ = cmBiquadraticPn;
+  TCalibData calibData_;
+  TMatrix gratMat_;
+  // The fit table's rows in flat form for the conversions, kept in step with gratMat_.
   struct TGratRow {
     int32_t Kind;  // 1 parallel, 0 meridian (the table's column 1, rounded)
     double Value, K0, K1, K2;
   };
-  std::vector<TGratRow> FGratRows;
-  int32_t FGratParallels = 0, FGratMeridians = 0;
-  TBiquadCoeffs FBiquad;
-  TMillerParams FMiller;
-  TConicParams FConic;
-  int32_t FMapWidth = 0;
-  int32_t FMapHeight = 0;
+  std::vector<TGratRow> gratRows_;
+  int32_t gratParallels_ = 0, gratMeridians_ = 0;
+  TBiquadCoeffs biquad_;
+  TMillerParams miller_;
+  TConicParams conic_;
+  int32_t mapWidth_ = 0;
+  int32_t mapHeight_ = 0;
   // Undo memory of RemoveCalibPoint(x, y): one level per kind of point.
-  TCalQuad FLastDelCalQuad;
-  bool FCalQuadRestorable = false;
-  TGratLineKind FLastDelGratKind = gtlMeridian;
-  double FLastDelGratValue = 0.0;
-  TPoint FLastDelGratPoint{};
-  bool FGratPointRestorable = false;
+  TCalQuad lastDelCalQuad_;
+  bool calQuadRestorable_ = false;
+  TGratLineKind lastDelGratKind_ = gtlMeridian;
+  double lastDelGratValue_ = 0.0;
+  TPoint lastDelGratPoint_{};
+  bool gratPointRestorable_ = false;
 };
 
 // ---------------------------------------------------------------------------------------------

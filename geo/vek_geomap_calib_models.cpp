@@ -108,21 +108,21 @@ struct TTwoNearest {
 // Graticule fit table and parabolic interpolation
 
 void TGeoMapCalibration::ResetGratMat() {
-  FGratMat.Resize(5, 1);
-  FGratMat.Fill(0.0);
+  gratMat_.Resize(5, 1);
+  gratMat_.Fill(0.0);
   SyncGratRows();
 }
 
 void TGeoMapCalibration::SyncGratRows() {
-  FGratRows.clear();
-  FGratParallels = FGratMeridians = 0;
-  for (int32_t k = 1; k <= FGratMat.GetNrOfRows(); ++k) {
-    const double kind = FGratMat.GetVal(1, k);
-    const TGratRow row{kind == 1.0 ? 1 : kind == 0.0 ? 0 : -1, FGratMat.GetVal(2, k),
-                       FGratMat.GetVal(3, k), FGratMat.GetVal(4, k), FGratMat.GetVal(5, k)};
-    FGratParallels += row.Kind == 1;
-    FGratMeridians += row.Kind == 0;
-    FGratRows.push_back(row);
+  gratRows_.clear();
+  gratParallels_ = gratMeridians_ = 0;
+  for (int32_t k = 1; k <= gratMat_.GetNrOfRows(); ++k) {
+    const double kind = gratMat_.GetVal(1, k);
+    const TGratRow row{kind == 1.0 ? 1 : kind == 0.0 ? 0 : -1, gratMat_.GetVal(2, k),
+                       gratMat_.GetVal(3, k), gratMat_.GetVal(4, k), gratMat_.GetVal(5, k)};
+    gratParallels_ += row.Kind == 1;
+    gratMeridians_ += row.Kind == 0;
+    gratRows_.push_back(row);
   }
 }
 
@@ -130,15 +130,15 @@ bool TGeoMapCalibration::RecalcGratMat() {
   const int32_t lines = GratLineCount();
   int32_t parallels = 0, meridians = 0;
   if (lines > 0) {
-    FGratMat.Resize(5, lines);
-    FGratMat.Fill(0.0);
+    gratMat_.Resize(5, lines);
+    gratMat_.Fill(0.0);
   }
   for (int32_t k = 1; k <= lines; ++k) {
-    const TGratLine& line = FCalibData.GratLines[k];
+    const TGratLine& line = calibData_.GratLines[k];
     const bool parallel = line.Kind == gtlParallel;
     const int32_t n = GratPointCount(k);
-    FGratMat.SetVal(1, k, parallel ? 1.0 : 0.0);
-    FGratMat.SetVal(2, k, line.Value);
+    gratMat_.SetVal(1, k, parallel ? 1.0 : 0.0);
+    gratMat_.SetVal(2, k, line.Value);
     // Parallels are y(x), meridians x(y): the abscissa is the coordinate along the line.
     TCurveFit fit;
     fit.Init();
@@ -159,9 +159,9 @@ bool TGeoMapCalibration::RecalcGratMat() {
     const bool finite = std::isfinite(k0) && std::isfinite(k1) && std::isfinite(k2);
     if (n >= 3 && finite) ++(parallel ? parallels : meridians);
     if (!finite) k0 = k1 = k2 = 0.0;
-    FGratMat.SetVal(3, k, k0);
-    FGratMat.SetVal(4, k, k1);
-    FGratMat.SetVal(5, k, k2);
+    gratMat_.SetVal(3, k, k0);
+    gratMat_.SetVal(4, k, k1);
+    gratMat_.SetVal(5, k, k2);
   }
   if (parallels >= 2 && meridians >= 2) {
     SyncGratRows();
@@ -174,18 +174,18 @@ bool TGeoMapCalibration::RecalcGratMat() {
 // Latitude (Latitude true) or longitude of a pixel under cmParabolicIp.
 bool TGeoMapCalibration::ParabolicLatLong(bool Latitude, int32_t x, int32_t y,
                                           double& Result) const {
-  if (FGratParallels < 2 || FGratMeridians < 2) return false;
+  if (gratParallels_ < 2 || gratMeridians_ < 2) return false;
   // Along a parallel the abscissa is x and the ordinate y; along a meridian the reverse.
   const double along = Latitude ? x : y;
   const double across = Latitude ? y : x;
   const int32_t kind = Latitude ? 1 : 0;
   auto curve = [along](const TGratRow& r) { return r.K0 + r.K1 * along + r.K2 * along * along; };
   TTwoNearest near;
-  for (size_t k = 0; k < FGratRows.size(); ++k)
-    if (FGratRows[k].Kind == kind) near.Offer(std::abs(across - curve(FGratRows[k])), int32_t(k) + 1);
+  for (size_t k = 0; k < gratRows_.size(); ++k)
+    if (gratRows_[k].Kind == kind) near.Offer(std::abs(across - curve(gratRows_[k])), int32_t(k) + 1);
   if (!near.Found()) return false;
-  const TGratRow& r1 = FGratRows[near.BestIndex - 1];
-  const TGratRow& r2 = FGratRows[near.SecondIndex - 1];
+  const TGratRow& r1 = gratRows_[near.BestIndex - 1];
+  const TGratRow& r2 = gratRows_[near.SecondIndex - 1];
   const double c1 = curve(r1), c2 = curve(r2);
   // Where the two nearest curves meet (to rounding) the interpolation has no value.
   if (std::abs(c1 - c2) <= 1e-9 * std::max({1.0, std::abs(c1), std::abs(c2)})) return false;
@@ -198,10 +198,10 @@ bool TGeoMapCalibration::ParabolicLatLong(bool Latitude, int32_t x, int32_t y,
 TGeoMapCalibration::TPixelOutcome TGeoMapCalibration::ParabolicPixel(double Lat, double Long,
                                                                      double& x,
                                                                      double& y) const {
-  if (FGratRows.size() < 4) return TPixelOutcome::Invalid;
+  if (gratRows_.size() < 4) return TPixelOutcome::Invalid;
   TTwoNearest par, mer;
-  for (size_t k = 0; k < FGratRows.size(); ++k) {
-    const TGratRow& r = FGratRows[k];
+  for (size_t k = 0; k < gratRows_.size(); ++k) {
+    const TGratRow& r = gratRows_[k];
     if (r.Kind == 1) par.Offer(std::abs(Lat - r.Value), int32_t(k) + 1);
     if (r.Kind == 0) mer.Offer(std::abs(Long - r.Value), int32_t(k) + 1);
   }
@@ -209,8 +209,8 @@ TGeoMapCalibration::TPixelOutcome TGeoMapCalibration::ParabolicPixel(double Lat,
   // A virtual curve through the wanted value, interpolated coefficient by coefficient between
   // the two nearest lines of the family.
   auto virtualCurve = [&](const TTwoNearest& nn, double want, double (&c)[3]) {
-    const TGratRow& a = FGratRows[nn.BestIndex - 1];
-    const TGratRow& b = FGratRows[nn.SecondIndex - 1];
+    const TGratRow& a = gratRows_[nn.BestIndex - 1];
+    const TGratRow& b = gratRows_[nn.SecondIndex - 1];
     if (a.Value == b.Value) return false;
     const double f = (want - b.Value) / (a.Value - b.Value);
     c[0] = (a.K0 - b.K0) * f + b.K0;
@@ -242,13 +242,13 @@ TGeoMapCalibration::TPixelOutcome TGeoMapCalibration::ParabolicPixel(double Lat,
 // Biquadratic polynomial
 
 void TGeoMapCalibration::CalcBiquadraticCalibration() {
-  FBiquad = TBiquadCoeffs{};
+  biquad_ = TBiquadCoeffs{};
   const int32_t n = CalQuadCount();
   if (n < 1) return;
   TMatrix design(6, n);
   TVector lat(n), lon(n), px(n), py(n);
   for (int32_t i = 1; i <= n; ++i) {
-    const TCalQuad& q = FCalibData.CalQuads[i];
+    const TCalQuad& q = calibData_.CalQuads[i];
     lat.SetVal(i, q.Latitude);
     lon.SetVal(i, q.Longitude);
     px.SetVal(i, q.X);
@@ -264,18 +264,18 @@ void TGeoMapCalibration::CalcBiquadraticCalibration() {
     auto vOf = [&](const TCalQuad& q) { return fromPixels ? double(q.Y) : q.Longitude; };
     mu = mv = 0.0;
     for (int32_t i = 1; i <= n; ++i) {
-      mu += uOf(FCalibData.CalQuads[i]) / n;
-      mv += vOf(FCalibData.CalQuads[i]) / n;
+      mu += uOf(calibData_.CalQuads[i]) / n;
+      mv += vOf(calibData_.CalQuads[i]) / n;
     }
     double du = 0.0, dv = 0.0;
     for (int32_t i = 1; i <= n; ++i) {
-      du = std::max(du, std::abs(uOf(FCalibData.CalQuads[i]) - mu));
-      dv = std::max(dv, std::abs(vOf(FCalibData.CalQuads[i]) - mv));
+      du = std::max(du, std::abs(uOf(calibData_.CalQuads[i]) - mu));
+      dv = std::max(dv, std::abs(vOf(calibData_.CalQuads[i]) - mv));
     }
     su = du > 0.0 ? du : 1.0;
     sv = dv > 0.0 ? dv : 1.0;
     for (int32_t i = 1; i <= n; ++i) {
-      const TCalQuad& q = FCalibData.CalQuads[i];
+      const TCalQuad& q = calibData_.CalQuads[i];
       // Products in double: X·Y of two 32-bit pixel values overflows 32 bits.
       const double u = (uOf(q) - mu) / su, v = (vOf(q) - mv) / sv;
       design.SetVal(1, i, 1.0);
@@ -308,11 +308,11 @@ void TGeoMapCalibration::CalcBiquadraticCalibration() {
     out = c;
   };
   fillRows(true);
-  solve(lat, FBiquad.Latitude);
-  solve(lon, FBiquad.Longitude);
+  solve(lat, biquad_.Latitude);
+  solve(lon, biquad_.Longitude);
   fillRows(false);
-  solve(px, FBiquad.PixelX);
-  solve(py, FBiquad.PixelY);
+  solve(px, biquad_.PixelX);
+  solve(py, biquad_.PixelY);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -323,7 +323,7 @@ void TGeoMapCalibration::CalcMillerCylCalibration() {
   if (n < 3) return;
   std::vector<double> lam, xs, ord, ys;
   for (int32_t i = 1; i <= n; ++i) {
-    const TCalQuad& q = FCalibData.CalQuads[i];
+    const TCalQuad& q = calibData_.CalQuads[i];
     lam.push_back(q.Longitude * DegToRad);
     xs.push_back(q.X);
     const double u = MillerOrdinate(q.Latitude);
@@ -348,7 +348,7 @@ void TGeoMapCalibration::CalcMillerCylCalibration() {
   };
   line(lam, xs, m.LongScale, m.LongOffset);
   line(ord, ys, m.LatScale, m.LatOffset);
-  FMiller = m;
+  miller_ = m;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -464,11 +464,11 @@ void RefineApex(TConicFitter& Fitter, double& ax, double& ay, double& Error) {
 void TGeoMapCalibration::CalcConicCalibration() {
   const int32_t n = CalQuadCount();
   if (n < 3) return;
-  TConicFitter fitter(FCalibData, n);
+  TConicFitter fitter(calibData_, n);
   // The grid search: candidates (cx + i·step, cy + j·step), i then j from −2 to 2, step from
   // 1 000 000 halved down to 1; a candidate replaces the best only when strictly better, and
   // the best error carries over from pass to pass.
-  int64_t cx = FMapWidth / 2, cy = FMapHeight / 2;
+  int64_t cx = mapWidth_ / 2, cy = mapHeight_ / 2;
   int64_t step = 1000000;
   double best = 1e10;
   bool found = false;
@@ -506,7 +506,7 @@ void TGeoMapCalibration::CalcConicCalibration() {
     TMatrix design(5, n);
     TVector rhs(n), sol;
     for (int32_t k = 1; k <= n; ++k) {
-      const TCalQuad& q = FCalibData.CalQuads[k];
+      const TCalQuad& q = calibData_.CalQuads[k];
       const double x = q.X, y = q.Y;
       design.SetVal(1, k, 2.0 * x);
       design.SetVal(2, k, 2.0 * y);
@@ -532,14 +532,14 @@ void TGeoMapCalibration::CalcConicCalibration() {
   }
   if (!found) {
     // No candidate gave a defined fit: leave nothing that converts.
-    FConic = TConicParams{};
+    conic_ = TConicParams{};
     return;
   }
   // The map lies on the side of the apex where its points are on average.
   double side = 0.0;
-  for (int32_t k = 1; k <= n; ++k) side += FCalibData.CalQuads[k].Y - kept.ApexY;
+  for (int32_t k = 1; k <= n; ++k) side += calibData_.CalQuads[k].Y - kept.ApexY;
   kept.Side = side < 0.0 ? -1 : 1;
-  FConic = kept;
+  conic_ = kept;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -548,25 +548,25 @@ void TGeoMapCalibration::CalcConicCalibration() {
 double TGeoMapCalibration::CalcLatitude(int32_t x, int32_t y, bool& Valid) const {
   double lat = 0.0;
   const double fx = x, fy = y;
-  switch (FCalibModel) {
+  switch (calibModel_) {
     case cmParabolicIp:
       Valid = ParabolicLatLong(true, x, y, lat);
       break;
     case cmBiquadraticPn:
-      lat = Quadratic(FBiquad.Latitude, fx, fy);
+      lat = Quadratic(biquad_.Latitude, fx, fy);
       Valid = true;
       break;
     case cmConicConformal: {
-      const double dx = fx - FConic.ApexX, dy = fy - FConic.ApexY;
-      lat = std::sqrt(dx * dx + dy * dy) * FConic.LatScale + FConic.LatOffset;
-      Valid = FConic.LatScale != 0.0;
+      const double dx = fx - conic_.ApexX, dy = fy - conic_.ApexY;
+      lat = std::sqrt(dx * dx + dy * dy) * conic_.LatScale + conic_.LatOffset;
+      Valid = conic_.LatScale != 0.0;
       break;
     }
     case cmMillerCylindrical:
-      Valid = FMiller.LatScale != 0.0;
+      Valid = miller_.LatScale != 0.0;
       if (Valid)
         lat = MillerLatFactor *
-              (std::atan(std::exp((fy - FMiller.LatOffset) / FMiller.LatScale)) - Pi / 4.0);
+              (std::atan(std::exp((fy - miller_.LatOffset) / miller_.LatScale)) - Pi / 4.0);
       break;
   }
   if (!Valid || !std::isfinite(lat)) {
@@ -579,24 +579,24 @@ double TGeoMapCalibration::CalcLatitude(int32_t x, int32_t y, bool& Valid) const
 double TGeoMapCalibration::CalcLongitude(int32_t x, int32_t y, bool& Valid) const {
   double lon = 0.0;
   const double fx = x, fy = y;
-  switch (FCalibModel) {
+  switch (calibModel_) {
     case cmParabolicIp:
       Valid = ParabolicLatLong(false, x, y, lon);
       break;
     case cmBiquadraticPn:
-      lon = Quadratic(FBiquad.Longitude, fx, fy);
+      lon = Quadratic(biquad_.Longitude, fx, fy);
       Valid = true;
       break;
     case cmConicConformal: {
       // The plain arctangent of the ratio; on the apex row it has no value.
-      const double dx = fx - FConic.ApexX, dy = fy - FConic.ApexY;
-      Valid = FConic.LongScale != 0.0 && dy != 0.0;
-      if (Valid) lon = std::atan(dx / dy) * FConic.LongScale + FConic.LongOffset;
+      const double dx = fx - conic_.ApexX, dy = fy - conic_.ApexY;
+      Valid = conic_.LongScale != 0.0 && dy != 0.0;
+      if (Valid) lon = std::atan(dx / dy) * conic_.LongScale + conic_.LongOffset;
       break;
     }
     case cmMillerCylindrical:
-      Valid = FMiller.LongScale != 0.0;
-      if (Valid) lon = ((fx - FMiller.LongOffset) / FMiller.LongScale) / Pi * 180.0;
+      Valid = miller_.LongScale != 0.0;
+      if (Valid) lon = ((fx - miller_.LongOffset) / miller_.LongScale) / Pi * 180.0;
       break;
   }
   if (!Valid || !std::isfinite(lon)) {
@@ -610,7 +610,7 @@ TGeoMapCalibration::TPixelOutcome TGeoMapCalibration::PixelOf(double Lat, double
                                                               bool RoundedY, double& x,
                                                               double& y) const {
   double px = 0.0, py = 0.0;
-  switch (FCalibModel) {
+  switch (calibModel_) {
     case cmParabolicIp: {
       TPixelOutcome o = ParabolicPixel(Lat, Long, px, py);
       if (o == TPixelOutcome::Invalid) return o;
@@ -620,17 +620,17 @@ TGeoMapCalibration::TPixelOutcome TGeoMapCalibration::PixelOf(double Lat, double
       return o;
     }
     case cmBiquadraticPn:
-      px = Quadratic(FBiquad.PixelX, Lat, Long);
-      py = Quadratic(FBiquad.PixelY, Lat, Long);
+      px = Quadratic(biquad_.PixelX, Lat, Long);
+      py = Quadratic(biquad_.PixelY, Lat, Long);
       break;
     case cmMillerCylindrical: {
-      if (FMiller.LatScale == 0.0 || FMiller.LongScale == 0.0) return TPixelOutcome::Invalid;
-      px = Long * DegToRad * FMiller.LongScale + FMiller.LongOffset;
-      py = MillerOrdinate(Lat) * FMiller.LatScale + FMiller.LatOffset;
+      if (miller_.LatScale == 0.0 || miller_.LongScale == 0.0) return TPixelOutcome::Invalid;
+      px = Long * DegToRad * miller_.LongScale + miller_.LongOffset;
+      py = MillerOrdinate(Lat) * miller_.LatScale + miller_.LatOffset;
       break;
     }
     case cmConicConformal: {
-      const TConicParams& c = FConic;
+      const TConicParams& c = conic_;
       if (c.LatScale == 0.0 || c.LongScale == 0.0) return TPixelOutcome::Invalid;
       const double angle = (Long - c.LongOffset) / c.LongScale;
       const double dist = (Lat - c.LatOffset) / c.LatScale;

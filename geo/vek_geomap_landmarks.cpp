@@ -46,12 +46,12 @@ TSymbol DefaultSymbolRecord() {
 // [list]
 
 TGeoMapLandMarks::TGeoMapLandMarks() {
-  FTemplate.Element = lmCross;
-  FTemplate.Size = 7;
-  FTemplate.ColorFG = 0xFF0000;
-  FTemplate.ColorBG = 0xFFFFFF;
-  FTemplate.Length = 10;
-  std::fill(std::begin(FClassVisible), std::end(FClassVisible), true);
+  template_.Element = lmCross;
+  template_.Size = 7;
+  template_.ColorFG = 0xFF0000;
+  template_.ColorBG = 0xFFFFFF;
+  template_.Length = 10;
+  std::fill(std::begin(classVisible_), std::end(classVisible_), true);
   ResetRoom();
 }
 
@@ -63,7 +63,7 @@ void TGeoMapLandMarks::OutOfMemory() const {
 void TGeoMapLandMarks::ResetRoom() {
   try {
     std::vector<TLandMark> fresh(LandMarkRoomStep);
-    FLandMarks.swap(fresh);
+    landMarks_.swap(fresh);
   } catch (const std::bad_alloc&) {
     OutOfMemory();
   }
@@ -80,10 +80,10 @@ bool TGeoMapLandMarks::Allowed(TLandMarkAction Action, const TLandMark& Data) {
 }
 
 void TGeoMapLandMarks::Append(const TLandMark& Data) {
-  if (FNumLandMarks >= GetLandMarkRoom()) {
-    if (FNumLandMarks > std::numeric_limits<int32_t>::max() - LandMarkRoomStep) OutOfMemory();
+  if (numLandMarks_ >= GetLandMarkRoom()) {
+    if (numLandMarks_ > std::numeric_limits<int32_t>::max() - LandMarkRoomStep) OutOfMemory();
     try {
-      FLandMarks.resize(static_cast<std::size_t>(FNumLandMarks / LandMarkRoomStep + 1) *
+      landMarks_.resize(static_cast<std::size_t>(numLandMarks_ / LandMarkRoomStep + 1) *
                         LandMarkRoomStep);
     } catch (const std::bad_alloc&) {
       OutOfMemory();
@@ -91,12 +91,12 @@ void TGeoMapLandMarks::Append(const TLandMark& Data) {
       OutOfMemory();
     }
   }
-  FLandMarks[static_cast<std::size_t>(FNumLandMarks)] = Data;
-  ++FNumLandMarks;
+  landMarks_[static_cast<std::size_t>(numLandMarks_)] = Data;
+  ++numLandMarks_;
 }
 
 void TGeoMapLandMarks::AddLandMark(double Lat, double Long, double Height) {
-  TLandMark lm = FTemplate;
+  TLandMark lm = template_;
   lm.Latitude = Lat;
   lm.Longitude = Long;
   lm.Height = Height;
@@ -107,7 +107,7 @@ void TGeoMapLandMarks::AddLandMark(double Lat, double Long, double Height) {
 
 void TGeoMapLandMarks::AddLandMark(double Lat, double Long, double Height,
                                    const TLMIdentifier& Ident, TDateTime Date) {
-  TLandMark lm = FTemplate;
+  TLandMark lm = template_;
   lm.Latitude = Lat;
   lm.Longitude = Long;
   lm.Height = Height;
@@ -144,13 +144,13 @@ void TGeoMapLandMarks::AddLandMark(double Lat, double Long, double Height,
 }
 
 TLandMark TGeoMapLandMarks::GetLandMarkData(int32_t Index) const {
-  if (Index < 1 || Index > FNumLandMarks) return TLandMark{};
-  return FLandMarks[static_cast<std::size_t>(Index - 1)];
+  if (Index < 1 || Index > numLandMarks_) return TLandMark{};
+  return landMarks_[static_cast<std::size_t>(Index - 1)];
 }
 
 void TGeoMapLandMarks::SetLandMarkData(int32_t Index, const TLandMark& Data) {
-  if (Index < 1 || Index > FNumLandMarks) return;
-  FLandMarks[static_cast<std::size_t>(Index - 1)] = Data;
+  if (Index < 1 || Index > numLandMarks_) return;
+  landMarks_[static_cast<std::size_t>(Index - 1)] = Data;
   Repaint();
 }
 
@@ -170,8 +170,8 @@ int32_t TGeoMapLandMarks::FindLandMark(double Lat, double Long, int32_t LMClass)
   LMClass = ClampClass(LMClass);
   double best = 1e10;
   int32_t found = 0;
-  for (int32_t i = 0; i < FNumLandMarks; ++i) {
-    const TLandMark& lm = FLandMarks[static_cast<std::size_t>(i)];
+  for (int32_t i = 0; i < numLandMarks_; ++i) {
+    const TLandMark& lm = landMarks_[static_cast<std::size_t>(i)];
     if (!ClassMatches(lm, LMClass)) continue;
     const double d = Dist2(lm, Lat, Long);
     if (d < best) {
@@ -183,16 +183,16 @@ int32_t TGeoMapLandMarks::FindLandMark(double Lat, double Long, int32_t LMClass)
 }
 
 int32_t TGeoMapLandMarks::RemoveLandMark(double Lat, double Long, int32_t LMClass) {
-  if (FNumLandMarks == 0) return 0;
+  if (numLandMarks_ == 0) return 0;
   int32_t removed = 0;
   const int32_t ix = FindLandMark(Lat, Long, LMClass);
-  if (ix > 0 && Allowed(lmaRemove, FLandMarks[static_cast<std::size_t>(ix - 1)])) {
-    FLandMarks[static_cast<std::size_t>(ix - 1)] =
-        FLandMarks[static_cast<std::size_t>(FNumLandMarks - 1)];
-    --FNumLandMarks;
+  if (ix > 0 && Allowed(lmaRemove, landMarks_[static_cast<std::size_t>(ix - 1)])) {
+    landMarks_[static_cast<std::size_t>(ix - 1)] =
+        landMarks_[static_cast<std::size_t>(numLandMarks_ - 1)];
+    --numLandMarks_;
     removed = 1;
   }
-  if (FNumLandMarks == 0) ResetRoom();
+  if (numLandMarks_ == 0) ResetRoom();
   Repaint();
   return removed;
 }
@@ -201,36 +201,36 @@ int32_t TGeoMapLandMarks::RemoveLandMark(double Lat, double Long, int32_t LMClas
 // (the list is not kept in order) and returns the number removed. Marked is 0-based.
 int32_t TGeoMapLandMarks::RemoveMarked(const std::vector<bool>& Marked, int32_t NumMarked) {
   if (NumMarked > 0) {
-    if (NumMarked >= FNumLandMarks) {
-      FNumLandMarks = 0;
+    if (NumMarked >= numLandMarks_) {
+      numLandMarks_ = 0;
     } else {
       int32_t i = 0;
-      while (i < FNumLandMarks && !Marked[static_cast<std::size_t>(i)]) ++i;
-      int32_t j = FNumLandMarks - 1;
+      while (i < numLandMarks_ && !Marked[static_cast<std::size_t>(i)]) ++i;
+      int32_t j = numLandMarks_ - 1;
       while (j >= 0 && Marked[static_cast<std::size_t>(j)]) --j;
       while (i < j) {
-        FLandMarks[static_cast<std::size_t>(i)] = FLandMarks[static_cast<std::size_t>(j)];
-        do ++i; while (i < FNumLandMarks && !Marked[static_cast<std::size_t>(i)]);
+        landMarks_[static_cast<std::size_t>(i)] = landMarks_[static_cast<std::size_t>(j)];
+        do ++i; while (i < numLandMarks_ && !Marked[static_cast<std::size_t>(i)]);
         do --j; while (j >= 0 && Marked[static_cast<std::size_t>(j)]);
       }
       // The count follows from what was removed, not from where the scan stopped: when the
       // last hole lies above every remaining unmarked landmark the scan ends early.
-      FNumLandMarks -= NumMarked;
+      numLandMarks_ -= NumMarked;
     }
   }
-  if (FNumLandMarks == 0) ResetRoom();
+  if (numLandMarks_ == 0) ResetRoom();
   Repaint();
   return NumMarked;
 }
 
 int32_t TGeoMapLandMarks::RemoveLandMark(double Lat, double Long, int32_t LMClass, double Radius) {
-  if (FNumLandMarks == 0) return 0;
+  if (numLandMarks_ == 0) return 0;
   LMClass = ClampClass(LMClass);
   const double r2 = Radius * Radius;
-  std::vector<bool> marked(static_cast<std::size_t>(FNumLandMarks), false);
+  std::vector<bool> marked(static_cast<std::size_t>(numLandMarks_), false);
   int32_t count = 0;
-  for (int32_t i = 0; i < FNumLandMarks; ++i) {
-    const TLandMark& lm = FLandMarks[static_cast<std::size_t>(i)];
+  for (int32_t i = 0; i < numLandMarks_; ++i) {
+    const TLandMark& lm = landMarks_[static_cast<std::size_t>(i)];
     if (ClassMatches(lm, LMClass) && Dist2(lm, Lat, Long) < r2 && Allowed(lmaRemove, lm)) {
       marked[static_cast<std::size_t>(i)] = true;
       ++count;
@@ -240,12 +240,12 @@ int32_t TGeoMapLandMarks::RemoveLandMark(double Lat, double Long, int32_t LMClas
 }
 
 int32_t TGeoMapLandMarks::RemoveLandMark(const TRectDouble& Area, int32_t LMClass) {
-  if (FNumLandMarks == 0) return 0;
+  if (numLandMarks_ == 0) return 0;
   LMClass = ClampClass(LMClass);
-  std::vector<bool> marked(static_cast<std::size_t>(FNumLandMarks), false);
+  std::vector<bool> marked(static_cast<std::size_t>(numLandMarks_), false);
   int32_t count = 0;
-  for (int32_t i = 0; i < FNumLandMarks; ++i) {
-    const TLandMark& lm = FLandMarks[static_cast<std::size_t>(i)];
+  for (int32_t i = 0; i < numLandMarks_; ++i) {
+    const TLandMark& lm = landMarks_[static_cast<std::size_t>(i)];
     const bool inside = Area.Left < lm.Longitude && lm.Longitude < Area.Right &&
                         Area.Bottom < lm.Latitude && lm.Latitude < Area.Top;
     if (ClassMatches(lm, LMClass) && inside && Allowed(lmaRemove, lm)) {
@@ -257,11 +257,11 @@ int32_t TGeoMapLandMarks::RemoveLandMark(const TRectDouble& Area, int32_t LMClas
 }
 
 void TGeoMapLandMarks::RemoveAllLandMarks(uint8_t LMClass) {
-  if (FNumLandMarks == 0) return;
-  std::vector<bool> marked(static_cast<std::size_t>(FNumLandMarks), false);
+  if (numLandMarks_ == 0) return;
+  std::vector<bool> marked(static_cast<std::size_t>(numLandMarks_), false);
   int32_t count = 0;
-  for (int32_t i = 0; i < FNumLandMarks; ++i) {
-    const TLandMark& lm = FLandMarks[static_cast<std::size_t>(i)];
+  for (int32_t i = 0; i < numLandMarks_; ++i) {
+    const TLandMark& lm = landMarks_[static_cast<std::size_t>(i)];
     if (lm.LMClass == LMClass && Allowed(lmaRemove, lm)) {
       marked[static_cast<std::size_t>(i)] = true;
       ++count;
@@ -271,35 +271,35 @@ void TGeoMapLandMarks::RemoveAllLandMarks(uint8_t LMClass) {
 }
 
 void TGeoMapLandMarks::RemoveLastLandMark() {
-  if (FNumLandMarks == 0) return;
-  if (Allowed(lmaRemove, FLandMarks[static_cast<std::size_t>(FNumLandMarks - 1)]))
-    --FNumLandMarks;
-  if (FNumLandMarks == 0) ResetRoom();
+  if (numLandMarks_ == 0) return;
+  if (Allowed(lmaRemove, landMarks_[static_cast<std::size_t>(numLandMarks_ - 1)]))
+    --numLandMarks_;
+  if (numLandMarks_ == 0) ResetRoom();
   Repaint();
 }
 
 void TGeoMapLandMarks::RemoveAllLandMarks() {
-  FNumLandMarks = 0;
+  numLandMarks_ = 0;
   ResetRoom();
   Repaint();
 }
 
 void TGeoMapLandMarks::SetHighLM(int32_t Index) {
-  if (Index < 0 || Index > FNumLandMarks) Index = 0;
-  if (Index == FHighLM) return;
-  FHighLM = Index;
+  if (Index < 0 || Index > numLandMarks_) Index = 0;
+  if (Index == highLM_) return;
+  highLM_ = Index;
   Repaint();
 }
 
 void TGeoMapLandMarks::SetHighLightProperties(TColor Color1, TColor Color2, bool Flag) {
-  FHighLightColor1 = Color1;
-  FHighLightColor2 = Color2;
-  FHighLightFlag = Flag;
+  highLightColor1_ = Color1;
+  highLightColor2_ = Color2;
+  highLightFlag_ = Flag;
   Repaint();
 }
 
 void TGeoMapLandMarks::SetClassVisibility(uint8_t LMClass, bool Visible) {
-  FClassVisible[LMClass] = Visible;
+  classVisible_[LMClass] = Visible;
   Repaint();
 }
 
@@ -341,7 +341,7 @@ bool TGeoMapLandMarks::ReadDocument(Source& Src, const std::string& ID) {
   using namespace geoxml;
   std::string header;
   if (!FindDocument(Src, "<gmlandmarks", ID, header)) return false;
-  FNumLandMarks = 0;
+  numLandMarks_ = 0;
   ResetRoom();
   std::string attrs, content;
   for (;;) {
@@ -387,8 +387,8 @@ void TGeoMapLandMarks::WriteLandMarksToOpenXMLFile(TTextFile& F, bool WriteHeade
                                                    const std::string& ID) const {
   for (const std::string& l : geoxml::DocumentPreamble(WriteHeader, "TGeoMap Landmarks")) F.WriteLn(l);
   F.WriteLn(geoxml::DocumentTagStart("gmlandmarks", ID) + ">");
-  for (int32_t i = 0; i < FNumLandMarks; ++i) {
-    const TLandMark& lm = FLandMarks[static_cast<std::size_t>(i)];
+  for (int32_t i = 0; i < numLandMarks_; ++i) {
+    const TLandMark& lm = landMarks_[static_cast<std::size_t>(i)];
     std::string line = "<landmark";
     line += " lat=\"" + RealText(lm.Latitude) + "\"";
     line += " long=\"" + RealText(lm.Longitude) + "\"";
@@ -414,47 +414,47 @@ void TGeoMapLandMarks::SaveLandmarks(const std::string& FileName, const std::str
 // [symbols]
 
 TSymbolRepository::TSymbolRepository(TComponent* AOwner) : TComponent(AOwner) {
-  FEntries.assign(LandMarkRoomStep, TSymbol{});
+  entries_.assign(LandMarkRoomStep, TSymbol{});
 }
 
 void TSymbolRepository::SetNEntries(int32_t N) {
   if (N < 0) return;
-  FEntries.resize(static_cast<std::size_t>(N));
-  FNumEntries = N;
+  entries_.resize(static_cast<std::size_t>(N));
+  numEntries_ = N;
 }
 
 TSymbol TSymbolRepository::GetValues(int32_t Index) const {
-  if (Index < 1 || Index > FNumEntries) return DefaultSymbolRecord();
-  return FEntries[static_cast<std::size_t>(Index - 1)];
+  if (Index < 1 || Index > numEntries_) return DefaultSymbolRecord();
+  return entries_[static_cast<std::size_t>(Index - 1)];
 }
 
 void TSymbolRepository::SetValues(int32_t Index, const TSymbol& Value) {
-  if (Index < 1 || Index > FNumEntries) return;
-  FEntries[static_cast<std::size_t>(Index - 1)] = Value;
+  if (Index < 1 || Index > numEntries_) return;
+  entries_[static_cast<std::size_t>(Index - 1)] = Value;
 }
 
 void TSymbolRepository::Clear() {
-  for (int32_t i = 0; i < FNumEntries; ++i)
-    FEntries[static_cast<std::size_t>(i)] = DefaultSymbolRecord();
+  for (int32_t i = 0; i < numEntries_; ++i)
+    entries_[static_cast<std::size_t>(i)] = DefaultSymbolRecord();
 }
 
 void TSymbolRepository::Backup() {
-  FBackup = FEntries;
-  FBackupNum = FNumEntries;
+  backup_ = entries_;
+  backupNum_ = numEntries_;
 }
 
 void TSymbolRepository::Restore() {
-  FEntries = FBackup;
-  FNumEntries = FBackupNum;
+  entries_ = backup_;
+  numEntries_ = backupNum_;
 }
 
 void TSymbolRepository::Assign(const TPersistent* Source) {
   if (const auto* src = dynamic_cast<const TSymbolRepository*>(Source)) {
     if (src == this) return;
-    FEntries = src->FEntries;
-    FNumEntries = src->FNumEntries;
-    FBackup = src->FBackup;
-    FBackupNum = src->FBackupNum;
+    entries_ = src->entries_;
+    numEntries_ = src->numEntries_;
+    backup_ = src->backup_;
+    backupNum_ = src->backupNum_;
     return;
   }
   TComponent::Assign(Source);
@@ -469,13 +469,13 @@ void TSymbolRepository::AssignTo(TPersistent* Dest) const {
 }
 
 void TSymbolRepository::Append(const TSymbol& Value) {
-  if (FNumEntries >= GetRoom()) {
-    if (FNumEntries > std::numeric_limits<int32_t>::max() - LandMarkRoomStep)
+  if (numEntries_ >= GetRoom()) {
+    if (numEntries_ > std::numeric_limits<int32_t>::max() - LandMarkRoomStep)
       throw EVEKGeoMapError(InstanceMessage(GetName(), "insufficient memory"));
-    FEntries.resize(static_cast<std::size_t>(FNumEntries) + LandMarkRoomStep);
+    entries_.resize(static_cast<std::size_t>(numEntries_) + LandMarkRoomStep);
   }
-  FEntries[static_cast<std::size_t>(FNumEntries)] = Value;
-  ++FNumEntries;
+  entries_[static_cast<std::size_t>(numEntries_)] = Value;
+  ++numEntries_;
 }
 
 template <class Source>
@@ -483,8 +483,8 @@ bool TSymbolRepository::ReadDocument(Source& Src, const std::string& ID) {
   using namespace geoxml;
   std::string header;
   if (!FindDocument(Src, "<lmsymbols", ID, header)) return false;
-  FNumEntries = 0;
-  FEntries.assign(LandMarkRoomStep, TSymbol{});
+  numEntries_ = 0;
+  entries_.assign(LandMarkRoomStep, TSymbol{});
   std::string attrs, content;
   for (;;) {
     const int tag = Src.NextTag(attrs, content);
@@ -518,8 +518,8 @@ void TSymbolRepository::StoreOnFile(const std::string& FileName, const std::stri
   f.Rewrite();
   for (const std::string& l : geoxml::DocumentPreamble(true, "TGeoMap Landmark Repository")) f.WriteLn(l);
   f.WriteLn(geoxml::DocumentTagStart("lmsymbols", ID) + ">");
-  for (int32_t i = 0; i < FNumEntries; ++i) {
-    const TSymbol& s = FEntries[static_cast<std::size_t>(i)];
+  for (int32_t i = 0; i < numEntries_; ++i) {
+    const TSymbol& s = entries_[static_cast<std::size_t>(i)];
     std::string line = "<symbol";
     line += std::string(" element=\"") + ElementText(s.Element) + "\"";
     line += geoxml::QuotedAttribute("name", s.Name.View());

@@ -143,9 +143,9 @@ public:
   // The list
 
   /// Number of landmarks, addressed 1 .. NumLandMarks.
-  int32_t GetNumLandMarks() const { return FNumLandMarks; }
+  int32_t GetNumLandMarks() const { return numLandMarks_; }
   /// Entries the list has room for: 1000, or the next multiple of 1000 above the count.
-  int32_t GetLandMarkRoom() const { return static_cast<int32_t>(FLandMarks.size()); }
+  int32_t GetLandMarkRoom() const { return static_cast<int32_t>(landMarks_.size()); }
   /// Landmark Index (1-based); the cleared record when Index is outside 1 .. NumLandMarks.
   TLandMark GetLandMarkData(int32_t Index) const;
   /// Replaces landmark Index and repaints; nothing when Index is outside 1 .. NumLandMarks.
@@ -156,9 +156,9 @@ public:
   /// The record the short forms of AddLandMark start from. Initially: position and height 0,
   /// class 0, user tag 0, lmCross, size 7, blue on white ($FF0000 / $FFFFFF), not transparent,
   /// direction 0, length 10, empty identifier, date 0.
-  const TLandMark& GetLandMarkTemplate() const { return FTemplate; }
+  const TLandMark& GetLandMarkTemplate() const { return template_; }
   /// Replaces the template (for example to give new landmarks another colour or class).
-  void SetLandMarkTemplate(const TLandMark& Value) { FTemplate = Value; }
+  void SetLandMarkTemplate(const TLandMark& Value) { template_ = Value; }
 
   // Adding (each asks OnLandMarkAction with lmaAdd; a veto changes nothing and does not repaint)
 
@@ -199,19 +199,19 @@ public:
 
   /// Index of the highlighted landmark, 0 for none. Not adjusted when landmarks are removed:
   /// an index beyond the count highlights nothing.
-  int32_t GetHighLM() const { return FHighLM; }
+  int32_t GetHighLM() const { return highLM_; }
   /// Highlights landmark Index (0 when Index < 0 or Index > NumLandMarks); repaints when it changes.
   void SetHighLM(int32_t Index);
   /// First highlight colour (initially blue, $FF0000).
-  TColor GetHighLightColor1() const { return FHighLightColor1; }
+  TColor GetHighLightColor1() const { return highLightColor1_; }
   /// Second highlight colour (initially yellow, $00FFFF).
-  TColor GetHighLightColor2() const { return FHighLightColor2; }
+  TColor GetHighLightColor2() const { return highLightColor2_; }
   /// Highlight flag (initially false).
-  bool GetHighLightFlag() const { return FHighLightFlag; }
+  bool GetHighLightFlag() const { return highLightFlag_; }
   /// Sets both highlight colours and the flag; repaints.
   void SetHighLightProperties(TColor Color1, TColor Color2, bool Flag);
   /// True when landmarks of the class are drawn (all are after construction).
-  bool GetClassVisibility(uint8_t LMClass) const { return FClassVisible[LMClass]; }
+  bool GetClassVisibility(uint8_t LMClass) const { return classVisible_[LMClass]; }
   /// Shows or hides the class; repaints (also when unchanged).
   void SetClassVisibility(uint8_t LMClass, bool Visible);
 
@@ -250,14 +250,14 @@ private:
   [[noreturn]] void OutOfMemory() const;
   template <class Source> bool ReadDocument(Source& Src, const std::string& ID);
 
-  std::vector<TLandMark> FLandMarks;  // the room; entries 0 .. FNumLandMarks-1 in use
-  int32_t FNumLandMarks = 0;
-  TLandMark FTemplate;
-  int32_t FHighLM = 0;
-  TColor FHighLightColor1 = 0xFF0000;
-  TColor FHighLightColor2 = 0x00FFFF;
-  bool FHighLightFlag = false;
-  bool FClassVisible[256];
+  std::vector<TLandMark> landMarks_;  // the room; entries 0 .. numLandMarks_-1 in use
+  int32_t numLandMarks_ = 0;
+  TLandMark template_;
+  int32_t highLM_ = 0;
+  TColor highLightColor1_ = 0xFF0000;
+  TColor highLightColor2_ = 0x00FFFF;
+  bool highLightFlag_ = false;
+  bool classVisible_[256];
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -270,12 +270,12 @@ public:
   explicit TSymbolRepository(TComponent* AOwner);
 
   /// Number of entries (published property NumEntries).
-  int32_t GetNumEntries() const { return FNumEntries; }
+  int32_t GetNumEntries() const { return numEntries_; }
   /// Sets NumEntries to N with room for exactly N entries; entries that come new are
   /// zero-filled (not defaults). N < 0 is ignored.
   void SetNEntries(int32_t N);
   /// Entries the repository has room for.
-  int32_t GetRoom() const { return static_cast<int32_t>(FEntries.size()); }
+  int32_t GetRoom() const { return static_cast<int32_t>(entries_.size()); }
   /// Entry Index (1-based); DefaultSymbolRecord when Index is outside 1 .. NumEntries.
   TSymbol GetValues(int32_t Index) const;
   /// Stores entry Index; nothing outside 1 .. NumEntries.
@@ -287,7 +287,7 @@ public:
   /// Copies the backup back (count and room included).
   void Restore();
   /// Number of entries in the backup.
-  int32_t GetBackupNumEntries() const { return FBackupNum; }
+  int32_t GetBackupNumEntries() const { return backupNum_; }
 
   /// From another TSymbolRepository: count, entries, backup count and backup become equal to
   /// the source's. Anything else goes to the platform's default.
@@ -319,10 +319,10 @@ private:
   template <class Source> bool ReadDocument(Source& Src, const std::string& ID);
   void Append(const TSymbol& Value);
 
-  std::vector<TSymbol> FEntries;  // the room; entries 0 .. FNumEntries-1 in use
-  int32_t FNumEntries = 0;
-  std::vector<TSymbol> FBackup;
-  int32_t FBackupNum = 0;
+  std::vector<TSymbol> entries_;  // the room; entries 0 .. numEntries_-1 in use
+  int32_t numEntries_ = 0;
+  std::vector<TSymbol> backup_;
+  int32_t backupNum_ = 0;
 };
 
 }  // namespace vek

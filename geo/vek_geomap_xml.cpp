@@ -31,8 +31,8 @@ std::string_view TrimBlanks(std::string_view s) {
 }  // namespace
 
 bool TFileSource::ReadLine(std::string& Line) {
-  if (File.Eof()) return false;
-  File.ReadLn(Line);
+  if (file_.Eof()) return false;
+  file_.ReadLn(Line);
   return true;
 }
 
@@ -48,19 +48,19 @@ int CheckedTag(int32_t tag) { return tag >= 0 && tag <= tgInvalid ? tag : tgInva
 }  // namespace
 
 int TFileSource::NextTag(std::string& Attributes, std::string& Content) {
-  return CheckedTag(ReadNextTagInTextFile(File, kTagTable, Attributes, Content));
+  return CheckedTag(ReadNextTagInTextFile(file_, kTagTable, Attributes, Content));
 }
 
 int TStreamSource::NextTag(std::string& Attributes, std::string& Content) {
-  return CheckedTag(ReadNextTagInStream(Stream, kTagTable, Attributes, Content));
+  return CheckedTag(ReadNextTagInStream(stream_, kTagTable, Attributes, Content));
 }
 
 // A line ends at a line feed; carriage returns and the other control characters except the
 // tab are dropped, so CRLF, LF and stray control bytes all read alike.
 bool TStreamSource::ReadLine(std::string& Line) {
-  if (Stream.GetPosition() >= Stream.GetSize()) return false;
+  if (stream_.GetPosition() >= stream_.GetSize()) return false;
   bool eof = false;
-  Line = ReadLnStream(Stream, eof, rlmPlain);
+  Line = ReadLnStream(stream_, eof, rlmPlain);
   return true;
 }
 

@@ -37,28 +37,28 @@ inline constexpr std::string_view kSignatureLower = "vekraruvu";
 /// A text file open for reading.
 class TFileSource {
 public:
-  explicit TFileSource(TTextFile& F) : File(F) {}
+  explicit TFileSource(TTextFile& F) : file_(F) {}
   /// Next line into Line; false at the end of the file.
   bool ReadLine(std::string& Line);
   /// Next tag of the tag table (tgInvalid at the end), its attribute text and the text after it.
   int NextTag(std::string& Attributes, std::string& Content);
 
 private:
-  TTextFile& File;
+  TTextFile& file_;
 };
 
 /// A stream from its current position; a line ends at a line feed, carriage returns and other
 /// control characters except the tab are dropped.
 class TStreamSource {
 public:
-  explicit TStreamSource(TStream& S) : Stream(S) {}
+  explicit TStreamSource(TStream& S) : stream_(S) {}
   /// Next line into Line; false when the stream is exhausted.
   bool ReadLine(std::string& Line);
   /// Next tag of the tag table (tgInvalid at the end), its attribute text and the text after it.
   int NextTag(std::string& Attributes, std::string& Content);
 
 private:
-  TStream& Stream;
+  TStream& stream_;
 };
 
 // ---------------------------------------------------------------------------------------------

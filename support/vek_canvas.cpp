@@ -25,21 +25,21 @@ namespace {
 // paint, which goes on with its own settings.
 class SavedTools {
 public:
-  explicit SavedTools(TCanvas& c) : C(c) {
-    Pen.Assign(c.GetPen());
-    Brush.Assign(c.GetBrush());
+  explicit SavedTools(TCanvas& c) : canvas_(c) {
+    pen_.Assign(c.GetPen());
+    brush_.Assign(c.GetBrush());
   }
   ~SavedTools() {
-    C.GetPen().Assign(Pen);
-    C.GetBrush().Assign(Brush);
+    canvas_.GetPen().Assign(pen_);
+    canvas_.GetBrush().Assign(brush_);
   }
   SavedTools(const SavedTools&) = delete;
   SavedTools& operator=(const SavedTools&) = delete;
 
 private:
-  TCanvas& C;
-  TPen Pen;
-  TBrush Brush;
+  TCanvas& canvas_;
+  TPen pen_;
+  TBrush brush_;
 };
 
 // Both ends included; the end pixel is drawn as a one-pixel line so that it takes the pen mode.

@@ -19,30 +19,30 @@ inline bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 class TextFileSource {
 public:
-  explicit TextFileSource(TTextFile& f) : F(f) {}
+  explicit TextFileSource(TTextFile& f) : file_(f) {}
   bool Get(char& c) {
-    if (F.Eof()) return false;
-    F.Read(c);
+    if (file_.Eof()) return false;
+    file_.Read(c);
     return true;
   }
-  void Unget() { F.UnreadChar(); }
+  void Unget() { file_.UnreadChar(); }
   // Skips bytes <= ' '; false at the end of input.
-  bool SkipBlanks() { return !F.SeekEof(); }
+  bool SkipBlanks() { return !file_.SeekEof(); }
 
 private:
-  TTextFile& F;
+  TTextFile& file_;
 };
 
 // Reads the stream in chunks and gives unused bytes back when the call ends, so that the
 // stream stands exactly behind what the reader consumed.
 class StreamSource {
 public:
-  explicit StreamSource(TStream& s) : S(s) {}
+  explicit StreamSource(TStream& s) : stream_(s) {}
   ~StreamSource() {
-    const int64_t unused = static_cast<int64_t>(Len - Pos);
+    const int64_t unused = static_cast<int64_t>(len_ - pos_);
     if (unused > 0) {
       try {
-        S.Seek(-unused, soFromCurrent);
+        stream_.Seek(-unused, soFromCurrent);
       } catch (...) { // a stream that cannot seek back is left where it is
       }
     }
@@ -50,21 +50,21 @@ public:
   StreamSource(const StreamSource&) = delete;
   StreamSource& operator=(const StreamSource&) = delete;
   bool Get(char& c) {
-    if (Pos == Len) {
-      if (AtEnd) return false;
-      const int64_t got = S.Read(Buf, sizeof(Buf));
+    if (pos_ == len_) {
+      if (atEnd_) return false;
+      const int64_t got = stream_.Read(buf_, sizeof(buf_));
       if (got <= 0) {
-        AtEnd = true;
+        atEnd_ = true;
         return false;
       }
-      Len = static_cast<size_t>(got);
-      Pos = 0;
+      len_ = static_cast<size_t>(got);
+      pos_ = 0;
     }
-    c = Buf[Pos++];
+    c = buf_[pos_++];
     return true;
   }
   void Unget() {
-    if (Pos > 0) --Pos;
+    if (pos_ > 0) --pos_;
   }
   bool SkipBlanks() {
     char c;
@@ -77,10 +77,10 @@ public:
   }
 
 private:
-  TStream& S;
-  char Buf[4096];
-  size_t Pos = 0, Len = 0;
-  bool AtEnd = false;
+  TStream& stream_;
+  char buf_[4096];
+  size_t pos_ = 0, len_ = 0;
+  bool atEnd_ = false;
 };
 
 template <class Source, class Match>

@@ -4,6 +4,16 @@
 // Order of every write: the detail block first, then the summary record that points at it,
 // then the indices. A writer that dies in between leaves at worst an unreferenced block or
 // stale indices, which opening repairs.
+//
+// Sections (each under a banner of the same name):
+//   Adding and replacing           Store and the typed AddX / ReplaceX forms
+//   Deleting and in-place updates  DeleteData, UpdateBasicData
+//   Reading                        RetrievePolygon, the RetrieveBLOB forms, meta blocks
+//   Garbage collection             compaction of the detail file
+//   Debug export                   ExportDataDebug
+//   Finds                          names and regions, and keeping their look-ups up to date
+//   System information             ReadSystemInformation
+
 #include <algorithm>
 #include <cinttypes>
 #include <cmath>

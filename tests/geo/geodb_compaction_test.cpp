@@ -1,4 +1,5 @@
-// Review cases of the geographic database: blocks without bytes after compaction.
+// Compaction of the detail file (empty blocks, the size limit) and the debug export of a
+// closed set.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,7 +12,7 @@ using namespace geodb_test;
 
 // An empty polygon owns no bytes, so compaction may cut the file below its DataPos; it must
 // still read back as an empty polygon, as it did before.
-TEST(GeoDBReview, EmptyPolygonStillReadsAfterCompactionShrinksTheFile) {
+TEST(GeoDBCompaction, EmptyPolygonStillReadsAfterCompactionShrinksTheFile) {
   TempDir dir;
   auto db = OpenDB(dir / "w");
   const TgdbPolygon three = {{1, 2}, {3, 4}, {5, 6}};
@@ -36,7 +37,7 @@ TEST(GeoDBReview, EmptyPolygonStillReadsAfterCompactionShrinksTheFile) {
 }
 
 // Every operation does nothing while no database is open; the debug export creates no file.
-TEST(GeoDBReview, DebugExportWhileClosedWritesNothing) {
+TEST(GeoDBDebugExport, WhileClosedWritesNothing) {
   TempDir dir;
   TGeoDB db;
   db.ExportDataDebug(dir / "dump.txt");
@@ -55,7 +56,7 @@ int32_t EntryNamed(TGeoDB& db, const std::string& name) {
 
 // A block that cannot move down in one step is parked at the end of the file first. When that
 // would pass the 2 GiB limit, compaction is refused before any block has moved.
-TEST(GeoDBReview, CompactionRefusedAtTheSizeLimitMovesNothing) {
+TEST(GeoDBCompaction, RefusedAtTheSizeLimitMovesNothing) {
   TempDir dir;
   auto db = OpenDB(dir / "w");
   TMetaInfo meta;

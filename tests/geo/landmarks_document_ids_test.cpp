@@ -1,4 +1,4 @@
-// Review cases of the map unit's files: document ids with blanks around them.
+// Document ids of the map unit's files with blanks around them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,11 +10,11 @@
 namespace vek {
 namespace {
 
-std::string TempFile(const std::string& name) { return testing::TempDir() + "/lmreview_" + name; }
+std::string TempFile(const std::string& name) { return testing::TempDir() + "/lmdocid_" + name; }
 
 // Readers trim the id of a header line; the id asked for is trimmed the same way, so every
 // writer's document is found again by the id it was written with.
-TEST(LandMarkReview, DocumentIdsWithBlanksAroundThemAreFoundAgain) {
+TEST(MapFileDocumentIds, IdsWithBlanksAroundThemAreFoundAgain) {
   const std::string id = " Two ";
   TGeoMapLandMarks lm;
   lm.AddLandMark(1, 2, 3);

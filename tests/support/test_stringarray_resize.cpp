@@ -1,4 +1,4 @@
-// Review cases of the string array: a permutation restored entry by entry may repeat rows for
+// Resizing the string array: a permutation restored entry by entry may repeat rows for
 // a while; resizing in that state must still leave every display row on a real row.
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 namespace vek {
 namespace {
 
-TEST(StringArrayReview, ResizeRepairsAPermutationWithRepeatedRows) {
+TEST(StringArrayResize, RepairsAPermutationWithRepeatedRows) {
   const struct {
     std::vector<int32_t> Order;  // SetSortOrder(1..3) before the resize
     int32_t Rows;                // new row count

@@ -1,4 +1,4 @@
-// Review cases of the calibration: behaviour that the editing and model tests left open.
+// Graticule lines of the parabolic model whose points repeat a place.
 #include <gtest/gtest.h>
 
 #include "geo/vek_geomap_calib.h"
@@ -9,7 +9,7 @@ namespace {
 
 // A line of three points counts towards the usable graticule even when one point was clicked
 // twice: its curve is then the straight line through the two distinct places.
-TEST(CalibReview, LineWithAPointClickedTwiceStillCounts) {
+TEST(CalibGraticuleLines, LineWithAPointClickedTwiceStillCounts) {
   TGeoMapCalibration c;
   c.SetCalibModel(cmParabolicIp);
   for (int x : {100, 500, 900}) c.AddCalibPoint(gtlParallel, 50.0, x, 100);

@@ -167,13 +167,30 @@ void TApplication::HandleMessage() {
   PaintForms();
   CheckHint();
   if (terminated_) return;
+  SleepUntilWork();
+  DeliverOne();
+}
+
+void TApplication::WaitMessage() {
+  THost* host = GetHost();
+  FireDueTimers(host->NowMs());
+  if (!queue_.empty() || terminated_) return;
+  PaintForms();
+  CheckHint();
+  SleepUntilWork();
+}
+
+void TApplication::SleepUntilWork() {
+  THost* host = GetHost();
   uint64_t now = host->NowMs();
   uint64_t due = NextTimerDue();
-  if (!hintShown_ && hintControl_) due = std::min<uint64_t>(due, hintSince_ + hintPause_);
+  // The hint's own deadlines count as timers; a control without a hint has none (waking
+  // every millisecond for it kept an idle window busy).
+  if (showHint_ && !hintShown_ && hintControl_ && !hintNone_) due = std::min<uint64_t>(due, hintSince_ + hintPause_);
+  if (hintShown_) due = std::min<uint64_t>(due, hintSince_ + hintPause_ + hintHidePause_);
   uint64_t timeout = due == std::numeric_limits<uint64_t>::max() ? 0 : (due > now ? due - now : 1);
   host->PumpEvents(true, timeout);
   FireDueTimers(host->NowMs());
-  DeliverOne();
 }
 
 void TApplication::Run() {
@@ -220,7 +237,7 @@ void TApplication::AddForm(TForm* Form) { forms_.push_back(Form); }
 
 void TApplication::RemoveForm(TForm* Form) {
   forms_.erase(std::remove(forms_.begin(), forms_.end(), Form), forms_.end());
-  if (hintForm_.Get() == Form) CancelHint();
+  if (hintForm_.Get() == Form && hintWindow_.get() != Form) CancelHint();
 }
 
 // Hints
@@ -230,13 +247,40 @@ void TApplication::SetShowHint(bool Value) {
   if (!Value) CancelHint();
 }
 
+// The hint is a window of its own above every other (menus and drop-down lists included), so
+// it never covers what a form shows in its own window, and the form need not repaint under it.
+class THintWindow : public TForm {
+public:
+  THintWindow() : TForm(nullptr) {
+    SetFormStyle(fsPopup);
+    SetBorderStyle(bsNone);
+    SetColor(clInfoBk);
+  }
+  std::string Text;
+
+protected:
+  void PaintWindow(TCanvas& c) override {
+    TRect r = GetClientRect();
+    c.GetBrush().SetColor(clInfoBk);
+    c.GetPen().SetColor(clBlack);
+    c.Rectangle(r);
+    c.GetFont().SetColor(clInfoText);
+    c.GetBrush().SetStyle(bsClear);
+    c.TextOut(r.Left + 4, r.Top + 2, Text);
+    c.GetBrush().SetStyle(bsSolid);
+  }
+};
+
+TForm* TApplication::GetHintWindow() const {
+  return hintShown_ && hintWindow_ && hintWindow_->GetVisible() ? hintWindow_.get() : nullptr;
+}
+
 void TApplication::CancelHint() {
   if (hintShown_) {
-    TForm* f = hintForm_.Get();
     hintShown_ = false;
     hintText_.clear();
     hintForm_ = TComponentRef<TForm>();
-    if (f) f->InvalidateRect(hintRect_);
+    if (hintWindow_) hintWindow_->Hide();
   }
   hintSince_ = host_ ? host_->NowMs() : 0;
 }
@@ -245,11 +289,16 @@ void TApplication::MouseOverControl(TControl* Control) {
   if (hintControl_.Get() == Control) return;
   CancelHint();
   hintControl_ = TComponentRef<TControl>(Control);
+  hintNone_ = false;
 }
 
 void TApplication::CheckHint() {
+  if (hintNone_) return;
   if (!showHint_ || hintShown_) {
-    if (hintShown_ && host_ && host_->NowMs() >= hintSince_ + hintPause_ + hintHidePause_) CancelHint();
+    if (hintShown_ && host_ && host_->NowMs() >= hintSince_ + hintPause_ + hintHidePause_) {
+      CancelHint();
+      hintNone_ = true;  // once per visit of a control, not again and again while it rests there
+    }
     return;
   }
   TControl* c = hintControl_.Get();
@@ -265,22 +314,40 @@ void TApplication::ShowHintNow() {
   auto bar = text.find('|');
   if (bar != std::string::npos) text.resize(bar);
   TForm* form = c->GetParentForm();
-  if (text.empty() || !c->EffectiveShowHint() || !form) return;
+  if (text.empty() || !c->EffectiveShowHint() || !form || !form->GetVisible()) {
+    hintNone_ = true;  // nothing to wait for until the mouse moves to another control
+    return;
+  }
+  if (!hintWindow_) hintWindow_ = std::make_unique<THintWindow>();
+  auto* w = static_cast<THintWindow*>(hintWindow_.get());
+  TCanvas measure;
+  int32_t wd = measure.TextWidth(text) + 8, ht = measure.TextHeight(text) + 4;
+  // Below the control, a little to the right of its left edge; kept on the screen, above
+  // the control when there is no room below.
+  TPoint o = c->ClientToScreen(TPoint{std::min(c->GetWidth(), 8), c->GetHeight() + 2});
+  TPoint top = c->ClientToScreen(TPoint{0, 0});
+  TPoint scr = GetHost()->ScreenSize();
+  if (o.X + wd > scr.X) o.X = std::max(0, scr.X - wd);
+  if (o.Y + ht > scr.Y) o.Y = std::max(0, top.Y - ht - 2);
   hintText_ = text;
   hintForm_ = TComponentRef<TForm>(form);
   hintShown_ = true;
-  TRect r = form->HintRectFor(c, text);
-  hintRect_ = r;
-  form->InvalidateRect(r);
+  hintRect_ = Bounds(o.X, o.Y, wd, ht);
+  w->Text = text;
+  w->SetBounds(o.X, o.Y, wd, ht);
+  w->InvalidateRect(w->GetClientRect());
+  w->Show();
 }
 
 void TApplication::ResetState() {
+  if (hintWindow_) hintWindow_->Hide();
   queue_.clear();
   timers_.clear();
   hintShown_ = false;
   hintText_.clear();
   hintForm_ = TComponentRef<TForm>();
   hintControl_ = TComponentRef<TControl>();
+  hintNone_ = false;
   terminated_ = false;
   modalLevel_ = 0;
   mainForm_ = TComponentRef<TForm>();

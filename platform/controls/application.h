@@ -58,8 +58,13 @@ public:
   /// without waiting, then returns.
   void ProcessMessages();
   /// Handles one message, waiting for one when none is pending (timers count); paints
-  /// invalid areas when idle.
+  /// invalid areas when idle. Loops that wait for the user call it (modal forms, menus,
+  /// rubber bands): the wait sleeps in the host, so an idle loop uses no CPU.
   void HandleMessage();
+  /// Waits without handling a posted message until one is pending, an outside event has
+  /// been delivered or a timer is due (returns at once when a message is pending); paints
+  /// invalid areas first. ProcessMessages never waits.
+  void WaitMessage();
   /// Runs the loop until Terminate is called or the main form is closed.
   void Run();
   /// Asks Run and every modal loop to end.
@@ -134,9 +139,12 @@ public:
   void SetShowHint(bool Value);
   /// Text of the hint shown now; empty when none.
   const std::string& GetHintText() const { return hintText_; }
-  /// The form and client rectangle of the hint shown now (form nullptr when none).
+  /// The form of the control whose hint shows now (nullptr when none).
   TForm* GetHintForm() const { return hintForm_.Get(); }
-  /// Rectangle of the hint shown now, in client pixels of GetHintForm().
+  /// The hint's own window (a popup form above every other) while a hint shows; nullptr
+  /// otherwise.
+  TForm* GetHintWindow() const;
+  /// Rectangle of the hint shown now, in screen pixels (the hint window's bounds).
   TRect GetHintRect() const { return hintRect_; }
   /// Hides the hint and restarts the wait for the next one.
   void CancelHint();
@@ -171,6 +179,7 @@ private:
     bool Pending;
   };
   bool DeliverOne();
+  void SleepUntilWork();
   void DropTimerMessage(HWND Wnd, uint32_t IDEvent);
   void CheckHint();
   void ShowHintNow();
@@ -192,9 +201,11 @@ private:
   TComponentRef<TControl> hintControl_;
   uint64_t hintSince_ = 0;
   bool hintShown_ = false;
+  bool hintNone_ = false;  // the control under the mouse has no hint to show
   std::string hintText_;
   TComponentRef<TForm> hintForm_;
   TRect hintRect_{};
+  std::unique_ptr<TForm> hintWindow_;
 };
 
 /// The application object (created with the platform library).

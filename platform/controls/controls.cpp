@@ -366,9 +366,6 @@ TCanvas& TControl::ControlCanvas() {
           if (!s->VisibleRectInForm().Intersect(mine).IsEmpty()) s->Invalidate();
         }
       }
-      // And the hint box drawn over the form.
-      if (Application->GetHintForm() == f && !Application->GetHintRect().Intersect(mine).IsEmpty())
-        f->InvalidateRect(Application->GetHintRect());
     }
   }
   return *canvas_;

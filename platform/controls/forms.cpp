@@ -66,7 +66,9 @@ void TForm::TextChanged() {
 // [frame]
 
 int32_t TForm::BorderWidth() const {
-  if (formStyle_ == fsPopup) return 1;
+  // A popup (menu, drop-down list) has no frame of the window system: its content draws its
+  // own border, so its client area is the whole window.
+  if (formStyle_ == fsPopup) return 0;
   switch (borderStyle_) {
     case bsNone: return 0;
     case bsSizeable:
@@ -424,11 +426,6 @@ void TForm::PaintRect(const TRect& R) {
   TComponentRef<TForm> self(this);
   PaintTree(surface_, r);
   if (!self) return;
-  if (Application->GetHintForm() == this && !Application->GetHintRect().Intersect(r).IsEmpty()) {
-    TCanvas hint(&surface_);
-    hint.SetClipLimit(r);
-    DrawHint(hint);
-  }
   ++paintCount_;
   lastPainted_ = r;
   if (GetVisible()) Application->GetHost()->FormPainted(this, r);
@@ -440,27 +437,6 @@ void TForm::SurfaceChanged(const TRect& R) {
 
 void TForm::PaintWindow(TCanvas&) {
   if (OnPaint) OnPaint(this);
-}
-
-TRect TForm::HintRectFor(TControl* Control, const std::string& Text) {
-  TCanvas c;
-  int32_t w = c.TextWidth(Text) + 8, h = c.TextHeight(Text) + 4;
-  TPoint o = Control->OriginInForm();
-  int32_t x = o.X + std::min(Control->GetWidth(), 8), y = o.Y + Control->GetHeight() + 2;
-  TRect cr = GetClientRect();
-  if (x + w > cr.Right) x = std::max(0, cr.Right - w);
-  if (y + h > cr.Bottom) y = std::max(0, o.Y - h - 2);
-  return Bounds(x, y, w, h);
-}
-
-void TForm::DrawHint(TCanvas& Canvas) {
-  TRect r = Application->GetHintRect();
-  Canvas.GetBrush().SetColor(clInfoBk);
-  Canvas.GetPen().SetColor(clBlack);
-  Canvas.Rectangle(r);
-  Canvas.GetFont().SetColor(clInfoText);
-  Canvas.GetBrush().SetStyle(bsClear);
-  Canvas.TextOut(r.Left + 4, r.Top + 2, Application->GetHintText());
 }
 
 // ---------------------------------------------------------------------------------------------

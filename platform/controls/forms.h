@@ -139,7 +139,7 @@ public:
   TRect InvalidBounds() const;
   /// Paints the invalid area now and tells the host what changed.
   void PaintInvalid();
-  /// Paints R (client pixels) now: backgrounds and every control there, then the hint.
+  /// Paints R (client pixels) now: backgrounds and every control there.
   void PaintRect(const TRect& R);
   /// Paints everything, whether invalid or not.
   void PaintAll();
@@ -149,8 +149,6 @@ public:
   TRect LastPaintedRect() const { return lastPainted_; }
   /// Tells the host that pixels in R changed outside a paint cycle (a control's own Paint).
   void SurfaceChanged(const TRect& R);
-  /// Where the hint box for Control with Text goes (client pixels of this form).
-  TRect HintRectFor(TControl* Control, const std::string& Text);
 
   // Input from the host (client pixels)
   /// A mouse press.
@@ -212,7 +210,6 @@ protected:
 private:
   void DoCreateOnce();
   void PlaceOnShow();
-  void DrawHint(TCanvas& Canvas);
   TControl* TargetAt(int32_t X, int32_t Y, TPoint& Local);
   void UpdateHover(int32_t X, int32_t Y);
   void UpdateCursor();

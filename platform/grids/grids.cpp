@@ -403,7 +403,7 @@ void TCustomGrid::MoveTopLeft(int32_t NewLeft, int32_t NewTop) {
 
 void TCustomGrid::ScrollPixels(int32_t Dx, int32_t Dy, const TRect& Area, const TRect& Exposed) {
   TForm* f = GetParentForm();
-  bool canCopy = f && GetShowing() && !(Application->GetHintForm() == f && !Application->GetHintText().empty());
+  bool canCopy = f && GetShowing();
   if (canCopy) {
     // Only a grid shown whole and not covered by a sibling can move its own pixels.
     TPoint o = OriginInForm();

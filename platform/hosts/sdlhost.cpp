@@ -58,7 +58,8 @@ void TSdlHost::FormShown(TForm* Form) {
   bool popup = Form->GetFormStyle() == fsPopup;
   Uint32 flags = SDL_WINDOW_SHOWN;
   if (popup)
-    flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP;
+    flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP |
+             (Form == Application->GetHintWindow() ? SDL_WINDOW_TOOLTIP : SDL_WINDOW_POPUP_MENU);
   else if (Form->GetBorderStyle() == bsNone)
     flags |= SDL_WINDOW_BORDERLESS;
   else if (Form->GetBorderStyle() == bsSizeable || Form->GetBorderStyle() == bsSizeToolWin)
@@ -104,10 +105,33 @@ void TSdlHost::FormChanged(TForm* Form) {
 
 void TSdlHost::FocusForm(TForm* Form) {
   auto it = windows_.find(Form);
-  if (it != windows_.end() && it->second.Sdl && Form->GetFormStyle() != fsPopup) SDL_RaiseWindow(it->second.Sdl);
+  if (it == windows_.end() || !it->second.Sdl || Form->GetFormStyle() == fsPopup) return;
+  // Raising a window that has the input focus already, or that is being activated because
+  // the window manager just gave it the focus, makes the manager hand the focus round again:
+  // two shown forms then pass it to and fro for ever.
+  if (Form == activating_ || (SDL_GetWindowFlags(it->second.Sdl) & SDL_WINDOW_INPUT_FOCUS)) return;
+  SDL_RaiseWindow(it->second.Sdl);
 }
 
-void TSdlHost::CaptureChanged(TForm*, bool Captured) { SDL_CaptureMouse(Captured ? SDL_TRUE : SDL_FALSE); }
+void TSdlHost::CaptureChanged(TForm* Form, bool Captured) {
+  if (Form->GetFormStyle() == fsPopup) {
+    // SDL grabs the pointer for the window with the keyboard focus, which under a window
+    // manager stays the main window while a menu or list is open: every press would then be
+    // reported to the main window. A popup's capture is kept here instead, and pointer events
+    // of any of our windows are handed to the popup (HandleEvent).
+    if (Captured) {
+      popupCapture_ = TComponentRef<TForm>(Form);
+    } else if (popupCapture_.Get() == Form) {
+      // A sub-menu closed: the menu below it still holds its capture.
+      popupCapture_ = TComponentRef<TForm>();
+      for (TForm* f : Application->Forms())
+        if (f != Form && f->GetFormStyle() == fsPopup && f->GetVisible() && f->GetCaptureControl())
+          popupCapture_ = TComponentRef<TForm>(f);
+    }
+    return;
+  }
+  SDL_CaptureMouse(Captured ? SDL_TRUE : SDL_FALSE);
+}
 
 SDL_Window* TSdlHost::WindowOf(TForm* Form) const {
   auto it = windows_.find(Form);
@@ -137,6 +161,38 @@ TForm* TSdlHost::FormOfWindow(uint32_t WindowId) const {
   for (auto& [form, w] : windows_)
     if (w.Sdl && SDL_GetWindowID(w.Sdl) == WindowId) return form;
   return nullptr;
+}
+
+TForm* TSdlHost::PointerTarget(uint32_t WindowId, int32_t& X, int32_t& Y) const {
+  TForm* f = FormOfWindow(WindowId);
+  TForm* cap = popupCapture_.Get();
+  if (!cap || !cap->GetVisible() || cap == f) return f;
+  SDL_Window* from = f ? WindowOf(f) : nullptr;
+  SDL_Window* to = WindowOf(cap);
+  if (!to) return f;
+  // Window coordinates to the capturing popup's: through the screen.
+  int fx = 0, fy = 0, tx = 0, ty = 0;
+  if (from) {
+    SDL_GetWindowPosition(from, &fx, &fy);
+  } else {
+    int gx = 0, gy = 0;
+    SDL_GetGlobalMouseState(&gx, &gy);
+    fx = gx - X;
+    fy = gy - Y;
+  }
+  SDL_GetWindowPosition(to, &tx, &ty);
+  X += fx - tx;
+  Y += fy - ty;
+  return cap;
+}
+
+TForm* TSdlHost::KeyTarget(uint32_t WindowId) const {
+  // A popup never gets the keyboard focus of the window system (the manager keeps it on the
+  // main window); while one is the active form, the keys are its own.
+  TForm* active = Screen->GetActiveForm();
+  if (active && active->GetFormStyle() == fsPopup && active->GetVisible() && WindowOf(active)) return active;
+  TForm* f = FormOfWindow(WindowId);
+  return f ? f : active;
 }
 
 bool TSdlHost::AcceptsInput(TForm* Form) const {
@@ -271,12 +327,33 @@ void TSdlHost::HandleEvent(const SDL_Event& e) {
           windows_[f].Dirty = true;
           break;
         case SDL_WINDOWEVENT_EXPOSED: windows_[f].Dirty = true; break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-          if (f->GetFormStyle() != fsPopup) f->HostActivate(true);
+        case SDL_WINDOWEVENT_FOCUS_GAINED: {
+          // A focus change that is already over (the focus went on meanwhile) is stale:
+          // acting on it would take the focus back.
+          SDL_Window* win = WindowOf(f);
+          if (f->GetFormStyle() == fsPopup || SDL_GetKeyboardFocus() != win || focusWindow_ == e.window.windowID) break;
+          focusWindow_ = e.window.windowID;
+          TForm* active = Screen->GetActiveForm();
+          // The focus coming back to the window that owns an open popup (a menu of its own)
+          // changes nothing.
+          if (active && active->GetFormStyle() == fsPopup && active->GetVisible()) break;
+          activating_ = f;
+          f->HostActivate(true);
+          activating_ = nullptr;
           break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-          if (f->GetFormStyle() == fsPopup) f->HostActivate(false);
+        }
+        case SDL_WINDOWEVENT_FOCUS_LOST: {
+          if (focusWindow_ == e.window.windowID) focusWindow_ = 0;
+          // Another program took the keyboard: an open popup (whose keys come through our
+          // focused window) closes, as a click elsewhere would close it.
+          TForm* active = Screen->GetActiveForm();
+          if (f->GetFormStyle() == fsPopup) {
+            f->HostActivate(false);
+          } else if (active && active->GetFormStyle() == fsPopup && active->GetVisible() && !SDL_GetKeyboardFocus()) {
+            active->HostActivate(false);
+          }
           break;
+        }
         case SDL_WINDOWEVENT_LEAVE: f->HostMouseLeave(); break;
         case SDL_WINDOWEVENT_MOVED: {
           TPoint o = f->GetClientOrigin();
@@ -289,13 +366,15 @@ void TSdlHost::HandleEvent(const SDL_Event& e) {
       break;
     }
     case SDL_MOUSEMOTION: {
-      TForm* f = FormOfWindow(e.motion.windowID);
-      if (f && AcceptsInput(f)) f->HostMouseMove(keys, e.motion.x, e.motion.y);
+      int32_t x = e.motion.x, y = e.motion.y;
+      TForm* f = PointerTarget(e.motion.windowID, x, y);
+      if (f && AcceptsInput(f)) f->HostMouseMove(keys, x, y);
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-      TForm* f = FormOfWindow(e.button.windowID);
+      int32_t x = e.button.x, y = e.button.y;
+      TForm* f = PointerTarget(e.button.windowID, x, y);
       TMouseButton b;
       if (!f || !ButtonOf(e.button.button, b)) break;
       if (!AcceptsInput(f)) {
@@ -303,9 +382,9 @@ void TSdlHost::HandleEvent(const SDL_Event& e) {
         break;
       }
       if (e.type == SDL_MOUSEBUTTONDOWN) {
-        f->HostMouseDown(b, keys, e.button.x, e.button.y);
+        f->HostMouseDown(b, keys, x, y);
       } else {
-        f->HostMouseUp(b, keys, e.button.x, e.button.y);
+        f->HostMouseUp(b, keys, x, y);
       }
       break;
     }
@@ -321,8 +400,7 @@ void TSdlHost::HandleEvent(const SDL_Event& e) {
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-      TForm* f = FormOfWindow(e.key.windowID);
-      if (!f) f = Screen->GetActiveForm();
+      TForm* f = KeyTarget(e.key.windowID);
       if (!f || !AcceptsInput(f)) break;
       uint16_t vk = VirtualKeyOf(e.key.keysym.sym);
       if (!vk) break;
@@ -331,8 +409,12 @@ void TSdlHost::HandleEvent(const SDL_Event& e) {
         f->HostKeyUp(vk, s);
         break;
       }
+      swallowText_ = false;
       TComponentRef<TForm> ref(f);
       bool used = f->HostKeyDown(vk, s);
+      // The text event SDL sends after a key that was used (Alt+letter clicked a button,
+      // Tab moved the focus) must not type its letter too.
+      if (used) swallowText_ = true;
       if (used || !ref) break;
       // Keys that type a control character come without a text event.
       char ch = 0;
@@ -345,8 +427,11 @@ void TSdlHost::HandleEvent(const SDL_Event& e) {
       break;
     }
     case SDL_TEXTINPUT: {
-      TForm* f = FormOfWindow(e.text.windowID);
-      if (!f) f = Screen->GetActiveForm();
+      if (swallowText_) {
+        swallowText_ = false;
+        break;
+      }
+      TForm* f = KeyTarget(e.text.windowID);
       if (!f || !AcceptsInput(f)) break;
       // Ctrl combinations already typed their control character with the key event (AltGr,
       // which some layouts report as Ctrl+Alt, does type text).

@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/controls/forms.h"
 #include "platform/controls/host.h"
 
 struct SDL_Window;
@@ -70,6 +71,11 @@ private:
     bool Dirty = false;
   };
   TForm* FormOfWindow(uint32_t WindowId) const;
+  // The form that gets a pointer event of window WindowId at (X, Y), which become its
+  // client coordinates: a popup holding the capture takes the events of every window.
+  TForm* PointerTarget(uint32_t WindowId, int32_t& X, int32_t& Y) const;
+  // The form that gets a key or text event of window WindowId.
+  TForm* KeyTarget(uint32_t WindowId) const;
   bool AcceptsInput(TForm* Form) const;
   void Present(TForm* Form, Window& W);
   SDL_Cursor* CursorFor(TCursor Cursor);
@@ -78,6 +84,10 @@ private:
   SDL_Window* clipboardOwner_ = nullptr;
   std::map<TCursor, SDL_Cursor*> cursors_;
   TCursor cursor_ = crDefault;
+  TComponentRef<TForm> popupCapture_;  // the popup form holding the mouse capture
+  TForm* activating_ = nullptr;        // the form activated by the window system right now
+  uint32_t focusWindow_ = 0;           // the window that last gained the keyboard focus
+  bool swallowText_ = false;           // drop the text event of a key that was used
 };
 
 /// Makes the SDL2 window host the application's host. Returns false (and prints SDL's

@@ -439,17 +439,29 @@ TEST_F(OffscreenTest, RestartingATimerDropsTheTickOfTheOldPeriodAndAControlMayFr
   EXPECT_EQ(f->GetControlCount(), 0);
 }
 
-TEST_F(OffscreenTest, DirectPaintUnderAShownHintKeepsTheHint) {
+TEST_F(OffscreenTest, HintShowsInAWindowOfItsOwnAndLeavesTheFormAlone) {
   TTestForm f(240, 160);
-  auto* lamp = f.Add<GraphicLamp>(0, 0, 240, 160);
+  auto* lamp = f.Add<GraphicLamp>(0, 0, 240, 60);
   lamp->SetHint("A lamp");
   lamp->SetShowHint(true);
   host->MouseMove(20, 20);
+  TColor under = Px(f, 20, 70);
   host->AdvanceClock(600);
   ASSERT_EQ(Application->GetHintText(), "A lamp");
-  TRect hint = Application->GetHintRect();
-  TPoint inside{hint.Left + 2, (hint.Top + hint.Bottom) / 2};
-  ASSERT_EQ(Px(f, inside.X, inside.Y), ColorToRGB(clInfoBk));
+  TForm* hint = Application->GetHintWindow();
+  ASSERT_NE(hint, nullptr);
+  ASSERT_NE(hint, &f.Form());
+  // Below the control, in screen pixels, and the form's own pixels there are untouched.
+  TPoint below = lamp->ClientToScreen(TPoint{0, lamp->GetHeight()});
+  EXPECT_EQ(hint->GetTop(), below.Y + 2);
+  EXPECT_EQ(Application->GetHintRect(), Bounds(hint->GetLeft(), hint->GetTop(), hint->GetWidth(), hint->GetHeight()));
+  TPoint in = f->ScreenToClient(TPoint{hint->GetLeft() + 2, hint->GetTop() + hint->GetHeight() / 2});
+  EXPECT_EQ(Px(f, in.X, in.Y), under);
+  EXPECT_EQ(host->PixelAt(*hint, 2, hint->GetClientHeight() / 2), ColorToRGB(clInfoBk));
+  // A direct paint of the control cannot touch the hint; leaving the control hides it.
   lamp->PaintNow();
-  EXPECT_EQ(Px(f, inside.X, inside.Y), ColorToRGB(clInfoBk));
+  EXPECT_EQ(host->PixelAt(*hint, 2, hint->GetClientHeight() / 2), ColorToRGB(clInfoBk));
+  host->MouseMove(20, 120);
+  EXPECT_EQ(Application->GetHintWindow(), nullptr);
+  EXPECT_FALSE(hint->GetVisible());
 }

@@ -9,6 +9,7 @@
 
 #include "platform/controls/application.h"
 #include "platform/controls/clipbrd.h"
+#include "platform/controls/dropdown.h"
 #include "platform/controls/stdlook.h"
 #include "platform/rtl/strings.h"
 
@@ -726,81 +727,6 @@ void TButton::PaintWindow(TCanvas& c) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// [drop-down list]
-
-class TComboListView : public TCustomControl {
-public:
-  TComboListView(TComponent* AOwner, TCustomComboBox* Combo) : TCustomControl(AOwner), combo_(Combo) {
-    SetControlStyle(GetControlStyle() | csOpaque);
-  }
-  int32_t hot = -1;
-  int32_t top = 0;
-
-protected:
-  void Paint() override {
-    TCanvas& c = GetCanvas();
-    TRect r = GetClientRect();
-    c.GetPen().SetColor(clWindowFrame);
-    c.GetBrush().SetColor(clWindow);
-    c.Rectangle(r);
-    TCustomComboBox* cb = combo_.Get();
-    if (!cb) return;
-    int32_t ih = cb->GetItemHeight();
-    int32_t n = cb->GetItems().Count();
-    for (int32_t i = top; i < n; ++i) {
-      TRect ir = Rect(1, 1 + (i - top) * ih, GetWidth() - 1, 1 + (i - top + 1) * ih);
-      if (ir.Top >= GetHeight() - 1) break;
-      TOwnerDrawState st = i == hot ? (odSelected | odFocused) : 0;
-      c.SetClipRect(ir);
-      cb->DrawItemAt(c, i, ir, st);
-      c.ClearClipRect();
-    }
-  }
-  void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override {
-    TCustomControl::MouseMove(Shift, X, Y);
-    TCustomComboBox* cb = combo_.Get();
-    if (!cb) return;
-    int32_t i = (Y - 1) / std::max(1, cb->GetItemHeight()) + top;
-    if (Y < 0 || X < 0 || X >= GetWidth() || i >= cb->GetItems().Count()) i = -1;
-    if (i != hot) {
-      hot = i;
-      Invalidate();
-    }
-  }
-  void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
-
-private:
-  TComponentRef<TCustomComboBox> combo_;
-};
-
-class TComboListForm : public TForm {
-public:
-  TComboListForm(TCustomComboBox* Combo) : TForm(nullptr), combo(Combo) {
-    SetFormStyle(fsPopup);
-    SetBorderStyle(bsNone);
-    SetAutoDismiss(true);
-    view = new TComboListView(this, Combo);
-    view->SetParent(this);
-    view->SetAlign(alClient);
-  }
-  TCustomComboBox* combo;
-  TComboListView* view;
-};
-
-void TComboListView::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
-  TComponentRef<TControl> self(this);
-  TCustomControl::MouseUp(Button, Shift, X, Y);
-  if (!self) return;
-  TCustomComboBox* cb = combo_.Get();
-  if (!cb) return;
-  int32_t ih = std::max(1, cb->GetItemHeight());
-  int32_t i = (Y - 1) / ih + top;
-  bool inside = X >= 0 && Y >= 0 && X < GetWidth() && Y < GetHeight();
-  cb->SetDroppedDown(false);  // hides this list; the form stays alive until the combo goes
-  if (inside && i >= 0 && i < cb->GetItems().Count()) cb->SelectByUser(i);
-}
-
-// ---------------------------------------------------------------------------------------------
 // [TCustomComboBox]
 
 TCustomComboBox::TCustomComboBox(TComponent* AOwner) : TWinControl(AOwner) {
@@ -855,27 +781,47 @@ TForm* TCustomComboBox::GetListForm() const { return GetDroppedDown() ? list_.ge
 
 bool TCustomComboBox::GetDroppedDown() const { return list_ && list_->GetVisible(); }
 
+bool TCustomComboBox::DropDown() {
+  TComponentRef<TControl> self(this);
+  if (OnDropDown) OnDropDown(this);
+  return self.Get() != nullptr;
+}
+
 void TCustomComboBox::SetDroppedDown(bool Value) {
   if (Value == GetDroppedDown()) return;
   if (!Value) {
-    list_->Hide();
+    list_->CloseUp();
     TComponentRef<TControl> self(this);
     if (OnCloseUp) OnCloseUp(this);
     if (self) Invalidate();
     return;
   }
   if (!GetParentForm()) return;
-  if (!list_) list_ = std::make_unique<TComboListForm>(this);
-  int32_t rows = std::clamp(items_.Count(), 1, dropDownCount_);
-  TPoint p = ClientToScreen(TPoint{0, GetHeight()});
-  list_->view->hot = itemIndex_;
-  list_->view->top = std::clamp(itemIndex_ - rows + 1, 0, std::max(0, items_.Count() - rows));
-  list_->SetBounds(p.X, p.Y, GetWidth(), rows * itemHeight_ + 2);
-  list_->Show();
-  // The list follows the mouse from the press that opened it until a release inside it.
-  list_->view->SetMouseCapture(false);
   TComponentRef<TControl> self(this);
-  if (OnDropDown) OnDropDown(this);
+  if (!DropDown() || !self) return;
+  if (!list_) {
+    list_ = std::make_unique<TDropDownList>();
+    list_->OnDrawItem = [this](TCanvas& c, int32_t i, const TRect& r, bool sel) {
+      DrawItemAt(c, i, r, sel ? (odSelected | odFocused) : 0);
+    };
+    list_->OnPick = [this](int32_t i) {
+      TComponentRef<TControl> me(this);
+      if (OnCloseUp) OnCloseUp(this);
+      if (!me) return;
+      Invalidate();
+      SelectByUser(i);
+    };
+    list_->OnDismiss = [this] {
+      if (OnCloseUp) OnCloseUp(this);
+    };
+  }
+  list_->SetFont(GetFont());
+  list_->SetCount(items_.Count());
+  list_->SetItemHeight(itemHeight_);
+  list_->SetRows(dropDownCount_);
+  list_->SetItemIndex(itemIndex_);
+  list_->DropDownUnder(this);
+  Invalidate();
 }
 
 void TCustomComboBox::SelectByUser(int32_t Index) {
@@ -969,7 +915,31 @@ void TCustomComboBox::MouseDown(TMouseButton Button, TShiftState Shift, int32_t 
   TWinControl::MouseDown(Button, Shift, X, Y);
   if (!self || Button != mbLeft) return;
   bool onButton = ButtonRect().Contains(TPoint{X, Y});
-  if (onButton || style_ != csDropDown) SetDroppedDown(!GetDroppedDown());
+  if (onButton || style_ != csDropDown) {
+    SetDroppedDown(!GetDroppedDown());
+    // The press that opened the list may be dragged onto an item and released there.
+    tracking_ = self && GetDroppedDown();
+  }
+}
+
+void TCustomComboBox::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
+  TWinControl::MouseMove(Shift, X, Y);
+  if (tracking_ && GetDroppedDown()) list_->TrackPointer(ClientToScreen(TPoint{X, Y}), false);
+}
+
+void TCustomComboBox::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
+  TComponentRef<TControl> self(this);
+  TWinControl::MouseUp(Button, Shift, X, Y);
+  if (!self || Button != mbLeft || !tracking_) return;
+  tracking_ = false;
+  if (GetDroppedDown()) list_->TrackPointer(ClientToScreen(TPoint{X, Y}), true);
+}
+
+bool TCustomComboBox::WantsKey(uint16_t Key) const {
+  // While the list is open, Enter picks and Esc closes it, before the form's default and
+  // cancel buttons see them.
+  if ((Key == VK_RETURN || Key == VK_ESCAPE) && GetDroppedDown()) return true;
+  return TWinControl::WantsKey(Key);
 }
 
 void TCustomComboBox::KeyDown(uint16_t& Key, TShiftState Shift) {
@@ -982,8 +952,8 @@ void TCustomComboBox::KeyDown(uint16_t& Key, TShiftState Shift) {
     return;
   }
   if (Key == VK_ESCAPE || (Key == VK_RETURN && GetDroppedDown())) {
-    if (GetDroppedDown() && Key == VK_RETURN && list_->view->hot >= 0) {
-      int32_t pick = list_->view->hot;
+    if (GetDroppedDown() && Key == VK_RETURN && list_->GetItemIndex() >= 0) {
+      int32_t pick = list_->GetItemIndex();
       SetDroppedDown(false);
       SelectByUser(pick);
       return;
@@ -997,10 +967,7 @@ void TCustomComboBox::KeyDown(uint16_t& Key, TShiftState Shift) {
   if (Key == VK_HOME) next = n > 0 ? 0 : -1;
   if (Key == VK_END) next = n - 1;
   if (next != itemIndex_ && next >= 0 && (Key == VK_DOWN || Key == VK_UP || Key == VK_HOME || Key == VK_END)) {
-    if (GetDroppedDown()) {
-      list_->view->hot = next;
-      list_->view->Invalidate();
-    }
+    if (GetDroppedDown()) list_->SetItemIndex(next);
     SelectByUser(next);
   }
 }

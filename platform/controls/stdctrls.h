@@ -280,7 +280,7 @@ using TOwnerDrawState = uint16_t;
 /// OnDrawItem: (Control, Index, Rect, State); draw on the control's canvas.
 using TDrawItemEvent = std::function<void(TWinControl* Control, int32_t Index, TRect Rect, TOwnerDrawState State)>;
 
-class TComboListForm;
+class TDropDownList;
 
 /// A combo box: an edit field (csDropDown) or a fixed field (csDropDownList and the
 /// owner-drawn styles) with a drop-down list of Items. Derive from it for combo boxes of your
@@ -328,7 +328,7 @@ public:
   TNotifyEvent OnChange;
   /// Fired when the user picked an item from the list or with the arrow keys.
   TNotifyEvent OnSelect;
-  /// Fired after the list opened.
+  /// Fired when the list is about to open (a handler may still fill Items).
   TNotifyEvent OnDropDown;
   /// Fired after the list closed.
   TNotifyEvent OnCloseUp;
@@ -341,21 +341,29 @@ public:
   /// Picks item Index as the user does from the list (fires OnSelect and OnChange).
   void SelectByUser(int32_t Index);
 
+  /// Enter and Esc while the list is open.
+  bool WantsKey(uint16_t Key) const override;
+
 protected:
   void PaintWindow(TCanvas& Canvas) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
   void KeyPress(char& Key) override;
   void DoExit() override;
   void TextChanged() override;
   /// Fires OnChange.
   virtual void Change();
+  /// The step before the list opens: fires OnDropDown and returns true to let the list open.
+  /// A derived combo box may open a dialog of its own instead and return false.
+  virtual bool DropDown();
   /// The drop-down button's rectangle.
   TRect ButtonRect() const;
   bool OwnerDraw() const { return style_ == csOwnerDrawFixed || style_ == csOwnerDrawVariable; }
 
 private:
-  friend class TComboListForm;
+  friend class TDropDownList;
   TStringList items_;
   int32_t itemIndex_ = -1;
   TComboBoxStyle style_ = csDropDown;
@@ -363,7 +371,8 @@ private:
   int32_t itemHeight_ = 16;
   int32_t maxLength_ = 0;
   TCanvas* drawCanvas_ = nullptr;
-  std::unique_ptr<TComboListForm> list_;
+  bool tracking_ = false;  // the press that opened the list is still down
+  std::unique_ptr<TDropDownList> list_;
 };
 
 /// The standard combo box.

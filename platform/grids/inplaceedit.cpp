@@ -4,100 +4,10 @@
 #include <algorithm>
 
 #include "platform/controls/application.h"
+#include "platform/controls/dropdown.h"
 #include "platform/controls/stdlook.h"
 
 namespace vek {
-
-// ---------------------------------------------------------------------------------------------
-// [pick list window]
-
-// The list below (or above) the cell; it never takes the focus, the editor keeps it.
-class TPickListView : public TCustomControl {
-public:
-  TPickListView(TComponent* AOwner, TInplaceEditList* Editor) : TCustomControl(AOwner), editor_(Editor) {
-    SetControlStyle(GetControlStyle() | csOpaque);
-  }
-  int32_t top = 0;
-  int32_t ItemHeight() const { return itemHeight_; }
-  void SetItemHeight(int32_t h) { itemHeight_ = std::max(h, 1); }
-  int32_t IndexAt(int32_t Y) const { return Y < 1 ? -1 : (Y - 1) / itemHeight_ + top; }
-
-protected:
-  void Paint() override {
-    TCanvas& c = GetCanvas();
-    TRect r = GetClientRect();
-    c.GetPen().SetColor(clWindowFrame);
-    c.GetBrush().SetColor(clWindow);
-    c.Rectangle(r);
-    TInplaceEditList* e = editor_.Get();
-    if (!e) return;
-    c.SetFont(e->GetFont());
-    TStringList& items = e->GetPickList();
-    int32_t th = c.TextHeight("Ag");
-    for (int32_t i = top; i < items.Count(); ++i) {
-      TRect ir = Rect(1, 1 + (i - top) * itemHeight_, GetWidth() - 1, 1 + (i - top + 1) * itemHeight_);
-      if (ir.Top >= GetHeight() - 1) break;
-      bool sel = i == e->GetListIndex();
-      c.GetBrush().SetColor(sel ? clHighlight : clWindow);
-      c.FillRect(ir);
-      c.GetFont().SetColor(sel ? clHighlightText : clWindowText);
-      c.GetBrush().SetStyle(bsClear);
-      c.SetClipRect(ir);
-      c.TextOut(ir.Left + 2, ir.Top + (ir.Height() - th) / 2, items.Get(i));
-      c.ClearClipRect();
-      c.GetBrush().SetStyle(bsSolid);
-    }
-  }
-  void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
-  void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
-
-private:
-  TComponentRef<TInplaceEditList> editor_;
-  int32_t itemHeight_ = 16;
-};
-
-class TPickListForm : public TForm {
-public:
-  explicit TPickListForm(TInplaceEditList* Editor) : TForm(nullptr) {
-    SetFormStyle(fsPopup);
-    SetBorderStyle(bsNone);
-    SetAutoDismiss(true);
-    view = new TPickListView(this, Editor);
-    view->SetParent(this);
-    view->SetAlign(alClient);
-  }
-  TPickListView* view;
-};
-
-void TPickListView::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
-  TComponentRef<TControl> self(this);
-  TCustomControl::MouseMove(Shift, X, Y);
-  if (!self) return;
-  TInplaceEditList* e = editor_.Get();
-  if (!e) return;
-  int32_t i = IndexAt(Y);
-  if (X < 0 || X >= GetWidth() || i < 0 || i >= e->GetPickList().Count()) return;
-  if (i != e->listIndex_) {
-    e->listIndex_ = i;
-    Invalidate();
-  }
-}
-
-void TPickListView::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
-  TComponentRef<TControl> self(this);
-  TCustomControl::MouseUp(Button, Shift, X, Y);
-  if (!self) return;
-  TInplaceEditList* e = editor_.Get();
-  if (!e) return;
-  bool inside = X >= 0 && Y >= 0 && X < GetWidth() && Y < GetHeight();
-  int32_t i = IndexAt(Y);
-  if (inside && i >= 0 && i < e->GetPickList().Count()) {
-    e->listIndex_ = i;
-    e->CloseUp(true);
-  } else if (!inside) {
-    e->CloseUp(false);
-  }
-}
 
 // ---------------------------------------------------------------------------------------------
 // [TInplaceEdit]
@@ -243,6 +153,8 @@ bool TInplaceEditList::GetListVisible() const { return list_ && list_->GetVisibl
 
 TForm* TInplaceEditList::GetListForm() const { return GetListVisible() ? list_.get() : nullptr; }
 
+int32_t TInplaceEditList::GetListIndex() const { return list_ ? list_->GetItemIndex() : -1; }
+
 void TInplaceEditList::DropDown() {
   if (GetEditStyle() != esPickList || GetListVisible() || !GetParentForm()) return;
   TComponentRef<TControl> self(this);
@@ -250,30 +162,39 @@ void TInplaceEditList::DropDown() {
   TCustomGrid* g = GetGrid();
   if (OnGetPickListItems) OnGetPickListItems(g->GetCol(), g->GetRow(), pickList_);
   if (!self) return;
-  if (!list_) list_ = std::make_unique<TPickListForm>(this);
+  if (!list_) {
+    list_ = std::make_unique<TDropDownList>();
+    list_->OnDrawItem = [this](TCanvas& c, int32_t i, const TRect& r, bool sel) {
+      c.SetFont(GetFont());
+      c.GetBrush().SetColor(sel ? clHighlight : clWindow);
+      c.FillRect(r);
+      c.GetFont().SetColor(sel ? clHighlightText : clWindowText);
+      c.GetBrush().SetStyle(bsClear);
+      c.TextOut(r.Left + 2, r.Top + (r.Height() - c.TextHeight("Ag")) / 2, pickList_.Get(i));
+      c.GetBrush().SetStyle(bsSolid);
+    };
+    list_->OnPick = [this](int32_t i) {
+      Invalidate();
+      if (i >= 0 && i < pickList_.Count()) Pick(i);
+    };
+    list_->OnDismiss = [this] { Invalidate(); };
+  }
   TCanvas measure;
   measure.SetFont(GetFont());
-  int32_t ih = measure.TextHeight("Ag") + 2;
-  list_->view->SetItemHeight(ih);
-  int32_t rows = std::clamp(pickList_.Count(), 1, dropDownRows_);
-  listIndex_ = pickList_.IndexOf(GetText());
-  list_->view->top = std::clamp(listIndex_ - rows + 1, 0, std::max(0, pickList_.Count() - rows));
-  int32_t h = rows * ih + 2;
-  TPoint below = ClientToScreen(TPoint{0, GetHeight()});
-  TPoint above = ClientToScreen(TPoint{0, -h});
-  int32_t screenH = Application->GetHost()->ScreenSize().Y;
-  TPoint p = (below.Y + h > screenH && above.Y >= 0) ? above : below;
-  list_->SetBounds(p.X, p.Y, std::max(GetWidth(), 40), h);
-  list_->Show();
-  list_->view->SetMouseCapture(false);
+  list_->SetItemHeight(measure.TextHeight("Ag") + 2);
+  list_->SetCount(pickList_.Count());
+  list_->SetRows(dropDownRows_);
+  list_->SetItemIndex(pickList_.IndexOf(GetText()));
+  list_->DropDownUnder(this, 40);
   Invalidate();
 }
 
 void TInplaceEditList::CloseUp(bool Accept) {
   if (!GetListVisible()) return;
-  list_->Hide();
+  int32_t i = list_->GetItemIndex();
+  list_->CloseUp();
   Invalidate();
-  if (Accept && listIndex_ >= 0 && listIndex_ < pickList_.Count()) Pick(listIndex_);
+  if (Accept && i >= 0 && i < pickList_.Count()) Pick(i);
 }
 
 void TInplaceEditList::Pick(int32_t Index) {
@@ -290,13 +211,8 @@ void TInplaceEditList::KeyDown(uint16_t& Key, TShiftState Shift) {
     switch (Key) {
       case VK_UP:
       case VK_DOWN: {
-        int32_t i = listIndex_ + (Key == VK_DOWN ? 1 : -1);
-        listIndex_ = std::clamp(i, 0, std::max(0, n - 1));
-        int32_t rows = std::clamp(n, 1, dropDownRows_);
-        auto* v = list_->view;
-        if (listIndex_ < v->top) v->top = listIndex_;
-        if (listIndex_ >= v->top + rows) v->top = listIndex_ - rows + 1;
-        v->Invalidate();
+        int32_t i = list_->GetItemIndex() + (Key == VK_DOWN ? 1 : -1);
+        list_->SetItemIndex(std::clamp(i, 0, std::max(0, n - 1)));
         Key = 0;
         return;
       }

@@ -23,8 +23,7 @@
 
 namespace vek {
 
-class TPickListForm;
-class TPickListView;
+class TDropDownList;
 
 /// The plain in-place editor.
 class TInplaceEdit : public TCustomEdit {
@@ -85,7 +84,7 @@ public:
   /// Closes the list; Accept picks the highlighted item.
   void CloseUp(bool Accept);
   /// Index of the highlighted item of the open list (-1: none).
-  int32_t GetListIndex() const { return listIndex_; }
+  int32_t GetListIndex() const;
   /// Fills the pick list for the cell being edited when the list opens.
   TOnGetPickListItems OnGetPickListItems;
   /// The open list form (nullptr when closed), for tests and hosts.
@@ -100,14 +99,11 @@ protected:
   void ButtonClick() override;
 
 private:
-  friend class TPickListForm;
-  friend class TPickListView;
   void Pick(int32_t Index);
   int32_t dropDownRows_ = 7;
-  int32_t listIndex_ = -1;
   bool swallowChar_ = false;  // the Enter/Esc that closed the list types nothing
   TStringList pickList_;
-  std::unique_ptr<TPickListForm> list_;
+  std::unique_ptr<TDropDownList> list_;
 };
 
 } // namespace vek

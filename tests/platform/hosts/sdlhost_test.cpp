@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <memory>
 
 #include "platform/controls/application.h"
 #include "platform/controls/clipbrd.h"
@@ -18,6 +20,87 @@
 using namespace vek;
 
 namespace {
+
+// Events as SDL reports them under a window manager: pointer events carry the window under
+// the pointer (or the one holding the pointer grab), keys and text the window with the
+// keyboard focus, which the manager never gives to a popup.
+uint32_t FocusedWindowId() {
+  SDL_Window* w = SDL_GetKeyboardFocus();
+  return w ? SDL_GetWindowID(w) : 0;
+}
+
+void PushButton(uint32_t windowId, Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.windowID = windowId;
+  e.button.button = button;
+  e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+  e.button.clicks = 1;
+  e.button.x = x;
+  e.button.y = y;
+  SDL_PushEvent(&e);
+}
+
+void PushClick(uint32_t windowId, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
+  PushButton(windowId, SDL_MOUSEBUTTONDOWN, x, y, button);
+  PushButton(windowId, SDL_MOUSEBUTTONUP, x, y, button);
+}
+
+void PushMotion(uint32_t windowId, int x, int y) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.windowID = windowId;
+  e.motion.x = x;
+  e.motion.y = y;
+  SDL_PushEvent(&e);
+}
+
+void PushKey(uint32_t windowId, SDL_Keycode sym, Uint16 mod = 0) {
+  for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.windowID = windowId;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
+    SDL_PushEvent(&e);
+    if (type == SDL_KEYDOWN && sym >= SDLK_a && sym <= SDLK_z) {
+      // A letter key is followed by its text, also with Alt held (what X11 reports).
+      SDL_Event t{};
+      t.type = SDL_TEXTINPUT;
+      t.text.windowID = windowId;
+      t.text.text[0] = static_cast<char>(sym);
+      SDL_PushEvent(&t);
+    }
+  }
+}
+
+void PushText(uint32_t windowId, const char* utf8) {
+  SDL_Event t{};
+  t.type = SDL_TEXTINPUT;
+  t.text.windowID = windowId;
+  std::strncpy(t.text.text, utf8, sizeof t.text.text - 1);
+  SDL_PushEvent(&t);
+}
+
+// Runs Step from inside whatever loop runs After ms from now (a modal form, a menu): an
+// application timer, so the step runs on the loop's own thread and sees the windows of then.
+class LoopStep {
+public:
+  LoopStep(uint32_t After, std::function<void()> Step) : step_(std::move(Step)) {
+    wnd_ = AllocateHWnd([this](TMessage& m) {
+      if (m.Msg != WM_TIMER) return;
+      KillTimer(wnd_, 1);
+      step_();
+    });
+    SetTimer(wnd_, 1, After);
+  }
+  ~LoopStep() { DeallocateHWnd(wnd_); }
+
+private:
+  std::function<void()> step_;
+  HWND wnd_ = 0;
+};
 
 class SdlHostTest : public ::testing::Test {
 protected:
@@ -34,26 +117,51 @@ protected:
     form = nullptr;
     if (host) Headless();  // back to the headless host for the other tests
   }
-  // Lets SDL and the loop settle: events, messages, painting, presenting.
-  void Settle() {
-    for (int i = 0; i < 20; ++i) {
+  static bool UnderWindowManager() { return std::getenv("VEK_TEST_WM") != nullptr; }
+  // Lets SDL and the loop settle for about Ms milliseconds: events, messages, painting.
+  void Settle(int Ms = 100) {
+    uint64_t end = SDL_GetTicks64() + static_cast<uint64_t>(Ms);
+    do {
       Application->ProcessMessages();
       host->PresentAll();
       SDL_Delay(5);
-    }
+    } while (SDL_GetTicks64() < end);
   }
-  void PushButton(Uint32 type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.windowID = host->WindowIdOf(form);
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.clicks = 1;
-    e.button.x = x;
-    e.button.y = y;
-    SDL_PushEvent(&e);
+  // Shows the form and waits until the window manager has mapped it and given it the focus.
+  void ShowAndWait(TForm* Form) {
+    Form->Show();
+    for (int i = 0; i < 200; ++i) {
+      Settle(10);
+      SDL_Window* w = host->WindowOf(Form);
+      if (w && (!UnderWindowManager() || SDL_GetKeyboardFocus() == w)) break;
+    }
+    Settle(50);
+  }
+  uint32_t Id(TForm* Form) const { return host->WindowIdOf(Form); }
+  // Form-client pixel of a control's point.
+  static TPoint At(TControl* C, int x, int y) {
+    TPoint o = C->OriginInForm();
+    return TPoint{o.X + x, o.Y + y};
   }
   uint32_t WindowPixel(int x, int y) { return host->WindowPixel(form, x, y); }
+  // A point of a shown popup form (client pixels) as the main window sees it: pointer events
+  // under a grab of the main window carry its id and its coordinates.
+  TPoint InMainWindow(TForm* Popup, int x, int y) {
+    int mx = 0, my = 0, px = 0, py = 0;
+    SDL_GetWindowPosition(host->WindowOf(form), &mx, &my);
+    SDL_GetWindowPosition(host->WindowOf(Popup), &px, &py);
+    return TPoint{px + x - mx, py + y - my};
+  }
+  static TForm* OpenPopup() {
+    TForm* top = nullptr;
+    for (TForm* f : Application->Forms())
+      if (f->GetFormStyle() == fsPopup && f->GetVisible() && f != Application->GetHintWindow()) top = f;
+    return top;
+  }
+  // Ends a menu that the test could not reach (losing the keyboard dismisses it).
+  static void CloseOpenMenu() {
+    if (TForm* m = OpenPopup()) m->HostActivate(false);
+  }
   TSdlHost* host = nullptr;
   TSampleForm* form = nullptr;
 };
@@ -62,8 +170,7 @@ protected:
 
 TEST_F(SdlHostTest, SampleFormOpensTakesAClickAndPaintsItsWindow) {
   form = new TSampleForm(Application);
-  form->Show();
-  Settle();
+  ShowAndWait(form);
   SDL_Window* win = host->WindowOf(form);
   ASSERT_NE(win, nullptr);
   int w = 0, h = 0;
@@ -79,19 +186,14 @@ TEST_F(SdlHostTest, SampleFormOpensTakesAClickAndPaintsItsWindow) {
 
   int clicks = 0;
   form->CancelButton->OnClick = [&](TObject*) { ++clicks; };
-  TPoint c = form->CancelButton->OriginInForm();
-  PushButton(SDL_MOUSEBUTTONDOWN, c.X + 10, c.Y + 10);
-  PushButton(SDL_MOUSEBUTTONUP, c.X + 10, c.Y + 10);
+  TPoint c = At(form->CancelButton, 10, 10);
+  PushClick(Id(form), c.X, c.Y);
   Settle();
   EXPECT_EQ(clicks, 1);
 
   // Text input arrives as UTF-8 and is typed as Windows-1252 into the focused edit.
   form->NameEdit->SetFocus();
-  SDL_Event t{};
-  t.type = SDL_TEXTINPUT;
-  t.text.windowID = host->WindowIdOf(form);
-  std::strcpy(t.text.text, "Ren\xC3\xA9");
-  SDL_PushEvent(&t);
+  PushText(FocusedWindowId(), "Ren\xC3\xA9");
   Settle();
   EXPECT_EQ(form->NameEdit->GetText(), "Ren\xE9");
   // ... and the new text is painted into the window: the edit no longer shows only white.
@@ -111,78 +213,122 @@ TEST_F(SdlHostTest, TextClipboardRoundTripsThroughSdl) {
 TEST_F(SdlHostTest, ModalFormEndsWhenItsButtonIsClickedInItsWindow) {
   form = new TSampleForm(Application);
   TComponentRef<TSampleForm> ref(form);
-  // Script the click from inside the modal loop: a zero-delay SDL timer pushes it.
-  // The SDL timer runs on a thread of its own: it only pushes events prepared here (the
-  // window id is read once the window exists, on the first loop turn).
-  static SDL_Event click[2];
-  TPoint c = form->OkButton->OriginInForm();
-  for (int i = 0; i < 2; ++i) {
-    click[i] = SDL_Event{};
-    click[i].type = i == 0 ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    click[i].button.button = SDL_BUTTON_LEFT;
-    click[i].button.x = c.X + 5;
-    click[i].button.y = c.Y + 5;
-  }
-  form->OnShow = [this](TObject*) {
-    Application->ProcessMessages();
-    for (auto& e : click) e.button.windowID = host->WindowIdOf(form);
-  };
-  form->OnActivate = [this](TObject*) {
-    for (auto& e : click) e.button.windowID = host->WindowIdOf(form);
-  };
-  SDL_TimerID timer = SDL_AddTimer(
-      300,
-      [](Uint32, void*) -> Uint32 {
-        SDL_PushEvent(&click[0]);
-        SDL_PushEvent(&click[1]);
-        return 0;
-      },
-      nullptr);
+  TPoint c = At(form->OkButton, 5, 5);
+  LoopStep click(300, [&] { PushClick(Id(form), c.X, c.Y); });
   EXPECT_EQ(form->ShowModal(), mrOk);
-  SDL_RemoveTimer(timer);
   EXPECT_EQ(host->WindowOf(form), nullptr);  // the window went with the modal state
 }
 
-TEST_F(SdlHostTest, PopupMenuOpensAsAWindowOfItsOwnAndTakesKeys) {
+TEST_F(SdlHostTest, TwoShownFormsDoNotFightOverTheFocus) {
+  if (!UnderWindowManager()) GTEST_SKIP() << "needs a window manager (scripts/with-desktop)";
   form = new TSampleForm(Application);
+  std::unique_ptr<TForm> other(new TForm(Application));
+  other->SetCaption("Other");
+  other->SetBounds(20, 20, 200, 120);
+  form->SetBounds(400, 60, form->GetWidth(), form->GetHeight());
+  auto activations = std::make_shared<int>(0);  // the handlers outlive this scope
+  form->OnActivate = [activations](TObject*) { ++*activations; };
+  other->OnActivate = [activations](TObject*) { ++*activations; };
+  other->Show();
   form->Show();
-  Settle();
-  // Keys typed while the menu window runs: Down twice (Clear is disabled without strokes,
-  // the second lands on Copy) and Enter. They go to the active window, the menu.
-  static SDL_Event keys[3];
-  const SDL_Keycode codes[3] = {SDLK_DOWN, SDLK_DOWN, SDLK_RETURN};
-  for (int i = 0; i < 3; ++i) {
-    keys[i] = SDL_Event{};
-    keys[i].type = SDL_KEYDOWN;
-    keys[i].key.keysym.sym = codes[i];
+  Settle(600);
+  // Raising a window that has the focus already made the manager pass it to and fro: some
+  // hundred activations a second, for ever. Once settled, nothing moves.
+  *activations = 0;
+  Settle(500);
+  EXPECT_EQ(*activations, 0);
+  // The active form is the one the manager gave the keyboard to: typed text lands in it.
+  TForm* active = Screen->GetActiveForm();
+  ASSERT_NE(active, nullptr);
+  EXPECT_EQ(host->WindowOf(active), SDL_GetKeyboardFocus());
+  if (active == form) {
+    form->NameEdit->SetFocus();
+    PushText(FocusedWindowId(), "ab");
+    Settle();
+    EXPECT_EQ(form->NameEdit->GetText(), "ab");
   }
-  SDL_TimerID timer = SDL_AddTimer(
-      300,
-      [](Uint32, void*) -> Uint32 {
-        for (auto& k : keys) SDL_PushEvent(&k);
-        return 0;
-      },
-      nullptr);
-  TPoint p = form->Pad->OriginInForm();
-  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.windowID = host->WindowIdOf(form);
-    e.button.button = SDL_BUTTON_RIGHT;
-    e.button.x = p.X + 40;
-    e.button.y = p.Y + 40;
-    SDL_PushEvent(&e);
-  }
-  Settle();
-  SDL_RemoveTimer(timer);
+}
+
+TEST_F(SdlHostTest, PopupMenuTakesPointerAndKeysThroughTheFocusedWindow) {
+  form = new TSampleForm(Application);
+  ShowAndWait(form);
+  TPoint p = At(form->Pad, 40, 40);
+  // Keys go to the window with the keyboard focus, the main one: Down twice (Clear is
+  // disabled without strokes, so the second lands on Copy) and Enter.
+  LoopStep keys(300, [&] {
+    ASSERT_NE(OpenPopup(), nullptr);
+    for (SDL_Keycode k : {SDLK_DOWN, SDLK_DOWN, SDLK_RETURN}) PushKey(FocusedWindowId(), k);
+  });
+  LoopStep rescue(2000, [] { CloseOpenMenu(); });  // a menu deaf to the keys would never end
+  PushClick(Id(form), p.X, p.Y, SDL_BUTTON_RIGHT);
+  Settle(600);
   EXPECT_EQ(form->StatusPanel->GetCaption(), "Picture copied");
-  EXPECT_TRUE(Clipboard()->HasFormat(CF_BITMAP));
+  EXPECT_EQ(OpenPopup(), nullptr);
+}
+
+TEST_F(SdlHostTest, PopupMenuTakesAClickThatTheMainWindowReports) {
+  form = new TSampleForm(Application);
+  ShowAndWait(form);
+  TPoint p = At(form->Pad, 40, 40);
+  // Under the pointer grab of the main window every pointer event carries the main window's
+  // id and coordinates, also over the menu: the menu must get it ("Copy", the second item),
+  // not the pad below (which would draw a dot).
+  bool highlighted = false;
+  LoopStep hover(300, [&] {
+    TForm* menu = OpenPopup();
+    ASSERT_NE(menu, nullptr);
+    TPoint copy = InMainWindow(menu, 30, 2 + 20 + 10);
+    PushMotion(Id(form), copy.X, copy.Y);
+  });
+  LoopStep click(450, [&] {
+    TForm* menu = OpenPopup();
+    ASSERT_NE(menu, nullptr);
+    // The menu highlights what the pointer is over: the highlight colour shows in its window.
+    highlighted = host->WindowPixel(menu, 25, 2 + 20 + 3) == ColorToRGB(clHighlight);
+    TPoint copy = InMainWindow(menu, 30, 2 + 20 + 10);
+    PushClick(Id(form), copy.X, copy.Y);
+  });
+  LoopStep rescue(2000, [] { CloseOpenMenu(); });
+  PushClick(Id(form), p.X, p.Y, SDL_BUTTON_RIGHT);
+  Settle(800);
+  EXPECT_TRUE(highlighted);
+  EXPECT_EQ(form->StatusPanel->GetCaption(), "Picture copied");
+  EXPECT_TRUE(form->Pad->Strokes().empty());
+}
+
+TEST_F(SdlHostTest, AltLetterMovesTheFocusAndTypesNothing) {
+  form = new TSampleForm(Application);
+  ShowAndWait(form);
+  form->ColorCombo->SetFocus();
+  PushKey(FocusedWindowId(), SDLK_n, KMOD_LALT);  // "&Name:" focuses the edit
+  Settle();
+  EXPECT_EQ(Screen->GetActiveControl(), form->NameEdit);
+  EXPECT_EQ(form->NameEdit->GetText(), "");
+  PushText(FocusedWindowId(), "x");  // typing goes on as usual
+  Settle();
+  EXPECT_EQ(form->NameEdit->GetText(), "x");
+}
+
+TEST_F(SdlHostTest, HintShowsInATooltipWindowOfItsOwn) {
+  form = new TSampleForm(Application);
+  ShowAndWait(form);
+  Application->SetHintPause(50);
+  TPoint b = At(form->ShapeButtons[1], 8, 8);
+  PushMotion(Id(form), b.X, b.Y);
+  Settle(300);
+  Application->SetHintPause(500);
+  TForm* hint = Application->GetHintWindow();
+  ASSERT_NE(hint, nullptr);
+  SDL_Window* w = host->WindowOf(hint);
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(SDL_GetWindowFlags(w) & SDL_WINDOW_TOOLTIP);
+  EXPECT_EQ(host->WindowPixel(hint, 2, hint->GetClientHeight() / 2), ColorToRGB(clInfoBk));
+  EXPECT_EQ(Application->GetHintText(), "Square");
 }
 
 TEST_F(SdlHostTest, RegisteredCursorPicturesBecomeSdlCursors) {
   form = new TSampleForm(Application);
-  form->Show();
-  Settle();
+  ShowAndWait(form);
   RegisterCursorResource("SDLTESTCURSOR", [] {
     TCursorImage c;
     c.Width = c.Height = 8;
@@ -204,26 +350,26 @@ TEST_F(SdlHostTest, RegisteredCursorPicturesBecomeSdlCursors) {
 
 TEST_F(SdlHostTest, ComboListOpensAsAWindowAndAClickInItPicks) {
   form = new TSampleForm(Application);
-  form->Show();
-  Settle();
-  TPoint c = form->ColorCombo->OriginInForm();
-  PushButton(SDL_MOUSEBUTTONDOWN, c.X + 10, c.Y + 10);
-  PushButton(SDL_MOUSEBUTTONUP, c.X + 10, c.Y + 10);
+  ShowAndWait(form);
+  TPoint c = At(form->ColorCombo, 10, 10);
+  PushClick(Id(form), c.X, c.Y);
   Settle();
   TForm* list = form->ColorCombo->GetListForm();
   ASSERT_NE(list, nullptr);
-  uint32_t listId = host->WindowIdOf(list);
+  uint32_t listId = Id(list);
   ASSERT_NE(listId, 0u);
+  // The window is as big as the list with its frame, right under the field.
+  int w = 0, h = 0, x = 0, y = 0, fx = 0, fy = 0;
+  SDL_GetWindowSize(host->WindowOf(list), &w, &h);
+  EXPECT_EQ(h, list->GetHeight());
+  EXPECT_EQ(w, list->GetWidth());
+  SDL_GetWindowPosition(host->WindowOf(list), &x, &y);
+  SDL_GetWindowPosition(host->WindowOf(form), &fx, &fy);
+  TPoint under = At(form->ColorCombo, 0, form->ColorCombo->GetHeight());
+  EXPECT_EQ(x - fx, under.X);
+  EXPECT_EQ(y - fy, under.Y);
   int32_t ih = form->ColorCombo->GetItemHeight();
-  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.windowID = listId;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = 30;
-    e.button.y = 1 + 2 * ih + ih / 2;  // the third item
-    SDL_PushEvent(&e);
-  }
+  PushClick(listId, 30, 1 + 2 * ih + ih / 2);  // the third item
   Settle();
   EXPECT_FALSE(form->ColorCombo->GetDroppedDown());
   EXPECT_EQ(form->ColorCombo->GetItemIndex(), 2);

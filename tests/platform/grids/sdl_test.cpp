@@ -6,11 +6,11 @@
 #include <SDL.h>
 
 #include <cstdlib>
-#include <cstring>
 
 #include "grid_fixture.h"
 #include "platform/controls/application.h"
 #include "platform/hosts/sdlhost.h"
+#include "tests/testsupport/sdlinput.h"
 
 namespace gridtest {
 
@@ -31,43 +31,16 @@ protected:
     grid->SetBounds(0, 0, 360, 200);
     grid->SetRowCount(50);
     grid->SetOptions(grid->GetOptions() | goEditing);
-    form->Show();
+    ASSERT_TRUE(vek::test::ShowAndWait(*host, form));
     grid->SetFocus();
-    Settle();
   }
   void TearDown() override {
     delete form;
     form = nullptr;
     if (host) Headless();
   }
-  void Settle() {
-    for (int i = 0; i < 20; ++i) {
-      Application->ProcessMessages();
-      host->PresentAll();
-      SDL_Delay(5);
-    }
-  }
-  void Push(SDL_Event e) { SDL_PushEvent(&e); }
-  void Button(Uint32 type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.windowID = host->WindowIdOf(form);
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.clicks = 1;
-    e.button.x = x;
-    e.button.y = y;
-    Push(e);
-  }
-  void KeyPress(SDL_Keycode k) {
-    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-      SDL_Event e{};
-      e.type = type;
-      e.key.windowID = host->WindowIdOf(form);
-      e.key.keysym.sym = k;
-      Push(e);
-    }
-  }
+  void Settle() { vek::test::Settle(*host); }
+  uint32_t Id() const { return host->WindowIdOf(form); }
   uint32_t WindowPixel(int x, int y) { return host->WindowPixel(form, x, y); }
   TSdlHost* host = nullptr;
   TForm* form = nullptr;
@@ -81,26 +54,21 @@ TEST_F(GridSdlTest, PaintsClicksMovesAndEditsInAWindow) {
   EXPECT_EQ(WindowPixel(30, 12), 0xC0C0C0u);     // fixed face
 
   TRect r = grid->CellRect(2, 3);
-  Button(SDL_MOUSEBUTTONDOWN, r.Left + 5, r.Top + 5);
-  Button(SDL_MOUSEBUTTONUP, r.Left + 5, r.Top + 5);
+  vek::test::PushClick(Id(), r.Left + 5, r.Top + 5);
   Settle();
   EXPECT_EQ(grid->GetCol(), 2);
   EXPECT_EQ(grid->GetRow(), 3);
 
-  KeyPress(SDLK_DOWN);
-  KeyPress(SDLK_RIGHT);
+  vek::test::PushKey(vek::test::FocusedWindowId(), SDLK_DOWN);
+  vek::test::PushKey(vek::test::FocusedWindowId(), SDLK_RIGHT);
   Settle();
   EXPECT_EQ(grid->GetCol(), 3);
   EXPECT_EQ(grid->GetRow(), 4);
 
-  SDL_Event t{};
-  t.type = SDL_TEXTINPUT;
-  t.text.windowID = host->WindowIdOf(form);
-  std::strcpy(t.text.text, "42");
-  Push(t);
+  vek::test::PushText(vek::test::FocusedWindowId(), "42");
   Settle();
   ASSERT_TRUE(grid->GetEditorMode());
-  KeyPress(SDLK_RETURN);
+  vek::test::PushKey(vek::test::FocusedWindowId(), SDLK_RETURN);
   Settle();
   EXPECT_FALSE(grid->GetEditorMode());
   EXPECT_EQ(grid->Text(3, 4), "42");
@@ -115,11 +83,7 @@ TEST_F(GridSdlTest, PaintsClicksMovesAndEditsInAWindow) {
   EXPECT_TRUE(ink);
 
   SDL_WarpMouseInWindow(host->WindowOf(form), 100, 100);
-  SDL_Event w{};
-  w.type = SDL_MOUSEWHEEL;
-  w.wheel.windowID = host->WindowIdOf(form);
-  w.wheel.y = -1;
-  Push(w);
+  vek::test::PushWheel(Id(), -1);
   Settle();
   EXPECT_EQ(grid->GetRow(), 5);
 }

@@ -16,91 +16,13 @@
 #include "platform/hosts/headless.h"
 #include "platform/hosts/sampleform.h"
 #include "platform/hosts/sdlhost.h"
+#include "tests/testsupport/sdlinput.h"
 
 using namespace vek;
 
 namespace {
 
-// Events as SDL reports them under a window manager: pointer events carry the window under
-// the pointer (or the one holding the pointer grab), keys and text the window with the
-// keyboard focus, which the manager never gives to a popup.
-uint32_t FocusedWindowId() {
-  SDL_Window* w = SDL_GetKeyboardFocus();
-  return w ? SDL_GetWindowID(w) : 0;
-}
-
-void PushButton(uint32_t windowId, Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
-  SDL_Event e{};
-  e.type = type;
-  e.button.windowID = windowId;
-  e.button.button = button;
-  e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-  e.button.clicks = 1;
-  e.button.x = x;
-  e.button.y = y;
-  SDL_PushEvent(&e);
-}
-
-void PushClick(uint32_t windowId, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
-  PushButton(windowId, SDL_MOUSEBUTTONDOWN, x, y, button);
-  PushButton(windowId, SDL_MOUSEBUTTONUP, x, y, button);
-}
-
-void PushMotion(uint32_t windowId, int x, int y) {
-  SDL_Event e{};
-  e.type = SDL_MOUSEMOTION;
-  e.motion.windowID = windowId;
-  e.motion.x = x;
-  e.motion.y = y;
-  SDL_PushEvent(&e);
-}
-
-void PushKey(uint32_t windowId, SDL_Keycode sym, Uint16 mod = 0) {
-  for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.windowID = windowId;
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = sym;
-    e.key.keysym.mod = mod;
-    SDL_PushEvent(&e);
-    if (type == SDL_KEYDOWN && sym >= SDLK_a && sym <= SDLK_z) {
-      // A letter key is followed by its text, also with Alt held (what X11 reports).
-      SDL_Event t{};
-      t.type = SDL_TEXTINPUT;
-      t.text.windowID = windowId;
-      t.text.text[0] = static_cast<char>(sym);
-      SDL_PushEvent(&t);
-    }
-  }
-}
-
-void PushText(uint32_t windowId, const char* utf8) {
-  SDL_Event t{};
-  t.type = SDL_TEXTINPUT;
-  t.text.windowID = windowId;
-  std::strncpy(t.text.text, utf8, sizeof t.text.text - 1);
-  SDL_PushEvent(&t);
-}
-
-// Runs Step from inside whatever loop runs After ms from now (a modal form, a menu): an
-// application timer, so the step runs on the loop's own thread and sees the windows of then.
-class LoopStep {
-public:
-  LoopStep(uint32_t After, std::function<void()> Step) : step_(std::move(Step)) {
-    wnd_ = AllocateHWnd([this](TMessage& m) {
-      if (m.Msg != WM_TIMER) return;
-      KillTimer(wnd_, 1);
-      step_();
-    });
-    SetTimer(wnd_, 1, After);
-  }
-  ~LoopStep() { DeallocateHWnd(wnd_); }
-
-private:
-  std::function<void()> step_;
-  HWND wnd_ = 0;
-};
+using namespace vek::test;
 
 class SdlHostTest : public ::testing::Test {
 protected:
@@ -117,26 +39,8 @@ protected:
     form = nullptr;
     if (host) Headless();  // back to the headless host for the other tests
   }
-  static bool UnderWindowManager() { return std::getenv("VEK_TEST_WM") != nullptr; }
-  // Lets SDL and the loop settle for about Ms milliseconds: events, messages, painting.
-  void Settle(int Ms = 100) {
-    uint64_t end = SDL_GetTicks64() + static_cast<uint64_t>(Ms);
-    do {
-      Application->ProcessMessages();
-      host->PresentAll();
-      SDL_Delay(5);
-    } while (SDL_GetTicks64() < end);
-  }
-  // Shows the form and waits until the window manager has mapped it and given it the focus.
-  void ShowAndWait(TForm* Form) {
-    Form->Show();
-    for (int i = 0; i < 200; ++i) {
-      Settle(10);
-      SDL_Window* w = host->WindowOf(Form);
-      if (w && (!UnderWindowManager() || SDL_GetKeyboardFocus() == w)) break;
-    }
-    Settle(50);
-  }
+  void Settle(int Ms = 100) { vek::test::Settle(*host, Ms); }
+  void ShowAndWait(TForm* Form) { ASSERT_TRUE(vek::test::ShowAndWait(*host, Form)); }
   uint32_t Id(TForm* Form) const { return host->WindowIdOf(Form); }
   // Form-client pixel of a control's point.
   static TPoint At(TControl* C, int x, int y) {
@@ -214,7 +118,7 @@ TEST_F(SdlHostTest, ModalFormEndsWhenItsButtonIsClickedInItsWindow) {
   form = new TSampleForm(Application);
   TComponentRef<TSampleForm> ref(form);
   TPoint c = At(form->OkButton, 5, 5);
-  LoopStep click(300, [&] { PushClick(Id(form), c.X, c.Y); });
+  TLoopStep click(300, [&] { PushClick(Id(form), c.X, c.Y); });
   EXPECT_EQ(form->ShowModal(), mrOk);
   EXPECT_EQ(host->WindowOf(form), nullptr);  // the window went with the modal state
 }
@@ -255,12 +159,12 @@ TEST_F(SdlHostTest, PopupMenuTakesPointerAndKeysThroughTheFocusedWindow) {
   TPoint p = At(form->Pad, 40, 40);
   // Keys go to the window with the keyboard focus, the main one: Down twice (Clear is
   // disabled without strokes, so the second lands on Copy) and Enter.
-  LoopStep keys(300, [&] {
+  TLoopStep keys(300, [&] {
     ASSERT_NE(OpenPopup(), nullptr);
     for (SDL_Keycode k : {SDLK_DOWN, SDLK_DOWN, SDLK_RETURN}) PushKey(FocusedWindowId(), k);
   });
-  LoopStep rescue(2000, [] { CloseOpenMenu(); });  // a menu deaf to the keys would never end
-  PushClick(Id(form), p.X, p.Y, SDL_BUTTON_RIGHT);
+  TLoopStep rescue(2000, [] { CloseOpenMenu(); });  // a menu deaf to the keys would never end
+  PushClick(Id(form), p.X, p.Y, kRightButton);
   Settle(600);
   EXPECT_EQ(form->StatusPanel->GetCaption(), "Picture copied");
   EXPECT_EQ(OpenPopup(), nullptr);
@@ -274,13 +178,13 @@ TEST_F(SdlHostTest, PopupMenuTakesAClickThatTheMainWindowReports) {
   // id and coordinates, also over the menu: the menu must get it ("Copy", the second item),
   // not the pad below (which would draw a dot).
   bool highlighted = false;
-  LoopStep hover(300, [&] {
+  TLoopStep hover(300, [&] {
     TForm* menu = OpenPopup();
     ASSERT_NE(menu, nullptr);
     TPoint copy = InMainWindow(menu, 30, 2 + 20 + 10);
     PushMotion(Id(form), copy.X, copy.Y);
   });
-  LoopStep click(450, [&] {
+  TLoopStep click(450, [&] {
     TForm* menu = OpenPopup();
     ASSERT_NE(menu, nullptr);
     // The menu highlights what the pointer is over: the highlight colour shows in its window.
@@ -288,8 +192,8 @@ TEST_F(SdlHostTest, PopupMenuTakesAClickThatTheMainWindowReports) {
     TPoint copy = InMainWindow(menu, 30, 2 + 20 + 10);
     PushClick(Id(form), copy.X, copy.Y);
   });
-  LoopStep rescue(2000, [] { CloseOpenMenu(); });
-  PushClick(Id(form), p.X, p.Y, SDL_BUTTON_RIGHT);
+  TLoopStep rescue(2000, [] { CloseOpenMenu(); });
+  PushClick(Id(form), p.X, p.Y, kRightButton);
   Settle(800);
   EXPECT_TRUE(highlighted);
   EXPECT_EQ(form->StatusPanel->GetCaption(), "Picture copied");

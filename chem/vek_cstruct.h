@@ -430,9 +430,13 @@ public:
   /// attribute bits, chain-end bit excepted, must be present on the structure atom). Map
   /// marks the atoms of this structure that take part in the match. CompareBonds makes the
   /// bond types part of the match; a charged query atom only matches an atom of that charge.
-  /// A structure atom is not used twice on one search path; a query atom that closes a ring
-  /// still has its other neighbours mapped; at most 8 neighbours of a query atom are assigned.
-  /// True when a match was found; an empty query finds nothing.
+  /// A match maps distinct query atoms onto distinct structure atoms, every query bond onto a
+  /// structure bond (an embedding of the query atoms connected to the start atom); the search
+  /// backtracks into earlier choices until one is found. A query atom's neighbours are tried
+  /// on the structure atom's neighbours in the lexicographic order of the candidate tuples,
+  /// the identity tuple last; at most 8 neighbours of a query atom are assigned. The first
+  /// match in that order is reported. True when a match was found; an empty query finds
+  /// nothing.
   bool SearchSubStruc(const TCTab& Query, TSubStrucMap& Map, bool CompareBonds);
   /// Tracing: each matching step appends to "substrct.txt" in GetSubStrucTraceDir (off by
   /// default; a failed write is ignored).

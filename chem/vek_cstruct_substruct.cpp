@@ -16,31 +16,6 @@ constexpr int32_t kCarbon = 6;
 // Query neighbours assigned per atom; the arrays hold a full list of ten.
 constexpr int32_t kMaxAssigned = 8;
 
-// Next tuple of Len distinct values 1..N in lexicographic order; false after the last one.
-bool NextTuple(std::array<int32_t, MaxCTConn>& t, int32_t len, int32_t n) {
-  for (int32_t i = len - 1; i >= 0; --i) {
-    std::array<bool, MaxCTConn + 2> used{};
-    for (int32_t j = 0; j < i; ++j)
-      used[t[j]] = true;
-    int32_t v = t[i] + 1;
-    while (v <= n && used[v])
-      ++v;
-    if (v > n)
-      continue;
-    t[i] = v;
-    used[v] = true;
-    int32_t next = 1;
-    for (int32_t j = i + 1; j < len; ++j) {
-      while (used[next])
-        ++next;
-      t[j] = next;
-      used[next] = true;
-    }
-    return true;
-  }
-  return false;
-}
-
 // A table's atoms as the search reads them, copied once per search: the matching steps
 // look at the same few bytes many times.
 struct AtomView {
@@ -76,7 +51,31 @@ struct AtomView {
 
 } // namespace
 
+// The search is a depth-first backtracking over the query's bonds. A query atom's neighbours
+// are placed one after the other, each on the structure atom's neighbours in order, so the
+// assignments of one atom's neighbours come in the lexicographic order of their candidate
+// tuples; the identity tuple (1, 2, ..., n) comes last. A placed neighbour's own neighbours are
+// placed before its next sibling, and when the rest of the query cannot be matched the search
+// comes back to the most recent choice. A structure atom holds at most one query atom and a
+// query atom is placed once, so every match found is an embedding.
 struct TSubStrucSearch {
+  // Work left over at one atom: its neighbours from Next on. Frames live on the C++ stack of
+  // the recursion; Pending links them into the chain of what remains after the current atom.
+  struct Frame {
+    int32_t S = 0, Q = 0;
+    int32_t NQ = 0, NS = 0;
+    std::array<uint8_t, MaxCTConn> QN{};   // query neighbours to place
+    std::array<uint8_t, MaxCTConn> Cand{}; // structure neighbours, the parent excepted
+    std::array<uint8_t, MaxCTConn> T{};    // chosen candidate index (1-based) per neighbour
+    uint32_t Taken = 0;                    // candidate indices in use by T[0..i-1]
+    bool IdentityPass = false;
+  };
+  struct Pending {
+    Frame* F;
+    int32_t Next;
+    const Pending* Rest;
+  };
+
   const AtomView S;
   const AtomView Q;
   TSubStrucMap& Map;
@@ -84,11 +83,27 @@ struct TSubStrucSearch {
   bool Trace;
   std::string TraceFile;
   int32_t Depth = 0;
-  std::array<uint8_t, MaxCTAtoms + 1> QUsed{};
-  std::array<uint8_t, MaxCTAtoms + 1> SUsed{};
-  std::array<uint8_t, MaxCTAtoms + 1> Image{};    // structure atom of a mapped query atom
-  std::array<uint8_t, MaxCTAtoms + 1> DepthQ{};
-  std::array<uint8_t, MaxCTAtoms + 1> DepthS{};
+  uint64_t SUsed = 0;                          // bit s: structure atom s holds a query atom
+  std::array<uint8_t, MaxCTAtoms + 1> Image{}; // structure atom of a placed query atom, 0 = none
+  // Bit s of Fits[q]: structure atom s passes q's element, attribute, connection and charge
+  // tests, which do not depend on the path. Computed once per search.
+  std::array<uint64_t, MaxCTAtoms + 1> Fits{};
+
+  TSubStrucSearch(const TCTab& s, const TCTab& q, TSubStrucMap& map, bool bonds, bool trace,
+                  std::string file)
+      : S(s), Q(q), Map(map), CompareBonds(bonds), Trace(trace), TraceFile(std::move(file)) {
+    for (int32_t qa = 1; qa <= Q.N; ++qa) {
+      // The chain-end bit only says where the query stops: a terminal query atom may sit
+      // inside a longer chain (methanol's carbon in ethanol).
+      const uint8_t need = Q.Attrib[qa] & static_cast<uint8_t>(~atChainEnd);
+      uint64_t bits = 0;
+      for (int32_t sa = 1; sa <= S.N; ++sa)
+        if (S.Z[sa] == Q.Z[qa] && (S.Attrib[sa] & need) == need && S.NB[sa] >= Q.NB[qa] &&
+            (Q.Charge[qa] == 0 || Q.Charge[qa] == S.Charge[sa]))
+          bits |= uint64_t{1} << sa;
+      Fits[qa] = bits;
+    }
+  }
 
   void Log(const std::string& line) {
     if (Trace)
@@ -97,39 +112,26 @@ struct TSubStrucSearch {
 
   void Reset() {
     Depth = 0;
-    QUsed.fill(0);
-    SUsed.fill(0);
+    SUsed = 0;
     Image.fill(0);
-    DepthQ.fill(0);
-    DepthS.fill(0);
-    Map.fill(0);
   }
 
+  bool Fit(int32_t s, int32_t q) const { return (Fits[q] >> s) & 1; }
+
   bool Compatible(int32_t sp, int32_t qp, int32_t s, int32_t q) const {
-    if (S.Z[s] != Q.Z[q])
-      return false;
-    // The chain-end bit only says where the query stops: a terminal query atom may sit
-    // inside a longer chain (methanol's carbon in ethanol).
-    const uint8_t need = Q.Attrib[q] & static_cast<uint8_t>(~atChainEnd);
-    if ((S.Attrib[s] & need) != need)
-      return false;
-    if (S.NB[s] < Q.NB[q])
-      return false;
-    if (Q.Charge[q] != 0 && Q.Charge[q] != S.Charge[s])
-      return false;
-    if (SUsed[s])
+    if (!Fit(s, q) || ((SUsed >> s) & 1))
       return false;
     if (CompareBonds && qp != 0 && Q.Bond(qp, q) != S.Bond(sp, s))
       return false;
     return true;
   }
 
-  // Mapped query neighbours (other than the parent) must map onto neighbours of s.
+  // Placed query neighbours (other than the parent) must sit on neighbours of s.
   bool RingClosures(int32_t qp, int32_t s, int32_t q, bool& closes) const {
     closes = false;
     for (int32_t k = 0; k < Q.NB[q]; ++k) {
       const int32_t c = Q.Conn[q][k];
-      if (c == qp || c < 1 || c > MaxCTAtoms || !QUsed[c])
+      if (c == qp || c < 1 || c > MaxCTAtoms || !Image[c])
         continue;
       closes = true;
       const uint8_t t = S.Bond(s, Image[c]);
@@ -139,7 +141,9 @@ struct TSubStrucSearch {
     return true;
   }
 
-  bool Match(int32_t sp, int32_t qp, int32_t s, int32_t q) {
+  // Places q on s and then everything that remains (q's neighbours, then Rest); true when the
+  // whole query is matched, with every placement kept. False leaves no placement behind.
+  bool Match(int32_t sp, int32_t qp, int32_t s, int32_t q, const Pending* rest) {
     if (Trace)
       Log("level=" + std::to_string(Depth) + "  " + std::to_string(sp) + " " + std::to_string(qp) +
           " " + std::to_string(s) + " " + std::to_string(q));
@@ -149,19 +153,37 @@ struct TSubStrucSearch {
       Log(BoolToStr(ok, 1) + " " + BoolToStr(closes, 1));
     bool result = false;
     if (ok) {
-      QUsed[q] = SUsed[s] = 1;
+      SUsed |= uint64_t{1} << s;
       Image[q] = static_cast<uint8_t>(s);
       ++Depth;
-      DepthQ[Depth] = static_cast<uint8_t>(q);
-      DepthS[Depth] = static_cast<uint8_t>(s);
-      Map[s - 1] = 1;
-      result = MapNeighbours(sp, qp, s, q);
-      QUsed[q] = SUsed[s] = 0;
-      Image[q] = 0;
-      DepthQ[Depth] = DepthS[Depth] = 0;
+      Frame f;
+      f.S = s;
+      f.Q = q;
+      for (int32_t k = 0; k < Q.NB[q]; ++k) {
+        const int32_t c = Q.Conn[q][k];
+        if (c != qp && c >= 1 && c <= Q.N && !Image[c] && f.NQ < kMaxAssigned)
+          f.QN[f.NQ++] = static_cast<uint8_t>(c);
+      }
+      for (int32_t k = 0; k < S.NB[s]; ++k) {
+        const int32_t c = S.Conn[s][k];
+        if (c != sp && c >= 1 && c <= S.N)
+          f.Cand[f.NS++] = static_cast<uint8_t>(c);
+      }
+      if (f.NQ == 0) {
+        result = Resume(rest);
+      } else if (f.NQ <= f.NS) {
+        result = Place(f, 0, rest);
+        if (!result) {
+          f.IdentityPass = true;
+          f.Taken = 0;
+          result = Place(f, 0, rest);
+        }
+      }
       --Depth;
-      if (!result)
-        Map[s - 1] = 0;
+      if (!result) {
+        SUsed &= ~(uint64_t{1} << s);
+        Image[q] = 0;
+      }
     }
     if (Trace) {
       Log("final: " + BoolToStr(result, 1));
@@ -170,43 +192,53 @@ struct TSubStrucSearch {
     return result;
   }
 
-  // Assigns q's unmapped neighbours to s's neighbours (the parents excepted), trying the
-  // injective assignments in odometer order: from the tuple after (1, 2, ..., nq) onwards,
-  // wrapping round to (1, 2, ..., nq) last.
-  bool MapNeighbours(int32_t sp, int32_t qp, int32_t s, int32_t q) {
-    std::array<int32_t, MaxCTConn> qn{}, cand{};
-    int32_t nq = 0, ns = 0;
-    for (int32_t k = 0; k < Q.NB[q]; ++k) {
-      const int32_t c = Q.Conn[q][k];
-      if (c != qp && c >= 1 && c <= Q.N && !QUsed[c] && nq < kMaxAssigned)
-        qn[nq++] = c;
-    }
-    for (int32_t k = 0; k < S.NB[s]; ++k) {
-      const int32_t c = S.Conn[s][k];
-      if (c != sp && c >= 1 && c <= S.N)
-        cand[ns++] = c;
-    }
-    if (nq == 0)
-      return true;
-    if (nq > ns)
+  bool Resume(const Pending* rest) { return rest == nullptr || Place(*rest->F, rest->Next, rest->Rest); }
+
+  // Places neighbour i of f's atom and the ones after it, then what remains.
+  bool Place(Frame& f, int32_t i, const Pending* rest) {
+    if (i == f.NQ)
+      return Resume(rest);
+    bool identityPrefix = true;
+    for (int32_t j = 0; j < i && identityPrefix; ++j)
+      identityPrefix = f.T[j] == j + 1;
+    // The identity tuple is tried only in the last pass, and there only it. Before, an
+    // identity prefix is taken only where it can still end in another tuple: with two
+    // neighbours left, or one and a spare candidate.
+    const int32_t left = f.NQ - (i + 1);
+    auto allowed = [&](int32_t v) {
+      if (f.IdentityPass)
+        return v == i + 1;
+      return !identityPrefix || v != i + 1 || left >= 2 || (left == 1 && f.NS > f.NQ);
+    };
+    const int32_t q = f.QN[i];
+    const Pending next{&f, i + 1, rest};
+    if (Image[q]) {
+      // Placed meanwhile, by a ring through an earlier sibling: it sits on a neighbour of
+      // f's atom (its ring closure checked that), and only that candidate fits.
+      for (int32_t v = 1; v <= f.NS; ++v)
+        if (f.Cand[v - 1] == Image[q]) {
+          if ((f.Taken >> v) & 1 || !allowed(v))
+            return false;
+          f.T[i] = static_cast<uint8_t>(v);
+          f.Taken |= 1u << v;
+          const bool ok = Place(f, i + 1, rest);
+          f.Taken &= ~(1u << v);
+          return ok;
+        }
       return false;
-    std::array<int32_t, MaxCTConn> first{}, t{};
-    for (int32_t i = 0; i < nq; ++i)
-      first[i] = t[i] = i + 1;
-    bool wrapped = false;
-    while (!wrapped) {
-      if (!NextTuple(t, nq, ns)) {
-        t = first;
-        wrapped = true;
-      }
-      // A failed assignment must not leave the marks of its partial matches behind.
-      const TSubStrucMap saved = Map;
-      bool all = true;
-      for (int32_t i = 0; i < nq && all; ++i)
-        all = Match(s, q, cand[t[i] - 1], qn[i]);
-      if (all)
+    }
+    for (int32_t v = 1; v <= f.NS; ++v) {
+      if ((f.Taken >> v) & 1 || !allowed(v))
+        continue;
+      const int32_t s = f.Cand[v - 1];
+      // Without a trace a candidate that cannot fit is not even visited.
+      if (!Trace && (!Fit(s, q) || ((SUsed >> s) & 1)))
+        continue;
+      f.T[i] = static_cast<uint8_t>(v);
+      f.Taken |= 1u << v;
+      if (Match(f.S, f.Q, s, q, &next))
         return true;
-      Map = saved;
+      f.Taken &= ~(1u << v);
     }
     return false;
   }
@@ -217,22 +249,47 @@ bool TCTab::SearchSubStruc(const TCTab& Query, TSubStrucMap& Map, bool CompareBo
   if (Query.GetNumAtoms() == 0 || !SumForContained(Query) ||
       RingsInMolecule() < Query.RingsInMolecule())
     return false;
-  TSubStrucSearch search{AtomView(*this), AtomView(Query), Map, CompareBonds, trace_,
+  TSubStrucSearch search(*this, Query, Map, CompareBonds, trace_,
                          traceDir_.empty() ? std::string("substrct.txt")
-                                           : EnsureTrailingChar('/', traceDir_) + "substrct.txt"};
+                                           : EnsureTrailingChar('/', traceDir_) + "substrct.txt");
   int32_t start = 1;
   while (start < Query.GetNumAtoms() && Query.GetAtNum(start) == kCarbon)
     ++start;
   const bool allCarbon = Query.GetAtNum(start) == kCarbon;
   const int32_t q = allCarbon ? 1 : start;
+  // Every query atom the search reaches needs some structure atom that can hold it: those
+  // connected to the start atom, where no atom has more neighbours than are assigned.
+  if (!trace_) {
+    uint64_t reached = uint64_t{1} << q, frontier = reached;
+    bool narrow = true;
+    for (int32_t a = 1; a <= search.Q.N; ++a)
+      narrow = narrow && search.Q.NB[a] <= kMaxAssigned;
+    while (narrow && frontier) {
+      uint64_t next = 0;
+      for (int32_t a = 1; a <= search.Q.N; ++a)
+        if ((frontier >> a) & 1) {
+          if (search.Fits[a] == 0)
+            return false;
+          for (int32_t k = 0; k < search.Q.NB[a]; ++k)
+            next |= uint64_t{1} << search.Q.Conn[a][k];
+        }
+      frontier = next & ~reached;
+      reached |= next;
+    }
+  }
   for (int32_t j = 1; j <= numAtoms_; ++j) {
     if (!allCarbon && GetAtNum(j) != Query.GetAtNum(q))
       continue;
+    if (!trace_ && !search.Fit(j, q))
+      continue;
     search.Reset();
-    if (search.Match(0, 0, j, q))
+    if (search.Match(0, 0, j, q, nullptr)) {
+      for (int32_t a = 1; a <= Query.GetNumAtoms(); ++a)
+        if (search.Image[a])
+          Map[search.Image[a] - 1] = 1;
       return true;
+    }
   }
-  Map.fill(0);
   return false;
 }
 

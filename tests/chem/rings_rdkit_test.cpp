@@ -14,6 +14,7 @@
 #include "chem/vek_cstruct.h"
 #include "platform/rtl/textfile.h"
 #include "rings_fixtures.h"
+#include "substruct_oracle.h"
 
 namespace vek {
 namespace {
@@ -133,15 +134,36 @@ TEST(RdkitCrossCheck, RealSDFiles) {
       }
     }
 
-    t.CalcAttributes();
-    std::string hits;
-    for (auto& q : queries) {
-      TSubStrucMap map;
-      hits += t.SearchSubStruc(*q, map, false) ? '1' : '0';
-    }
-    if (hits != e.Hits) {
-      ++hitDiffs;
-      ADD_FAILURE() << "hits " << hits << " vs " << e.Hits;
+    // Substructure hits: without any attributes and with the structure's alone, the toolkit's
+    // answers (its queries are the plain skeleton); with the query's attributes too, the plain
+    // rendering of the rules. Every answer equals the plain rendering's.
+    for (int mode = 0; mode < 3; ++mode) {
+      SCOPED_TRACE(mode == 0 ? "no attributes" : mode == 1 ? "structure attributes" : "both");
+      if (mode == 0)
+        t.ClearAttributes();
+      else
+        t.CalcAttributes();
+      std::string hits;
+      for (auto& q : queries) {
+        if (mode == 2)
+          q->CalcAttributes();
+        else
+          q->ClearAttributes();
+        TSubStrucMap map;
+        const bool hit = t.SearchSubStruc(*q, map, false);
+        hits += hit ? '1' : '0';
+        const test::OracleResult oracle = test::OracleSearch(t, *q, false);
+        EXPECT_EQ(hit, oracle.Hit);
+        std::vector<int> marked;
+        for (int a = 1; a <= t.GetNumAtoms(); ++a)
+          if (map[a - 1])
+            marked.push_back(a);
+        EXPECT_EQ(marked, oracle.Marked);
+      }
+      if (mode < 2 && hits != e.Hits) {
+        ++hitDiffs;
+        ADD_FAILURE() << "hits " << hits << " vs " << e.Hits;
+      }
     }
   }
   EXPECT_EQ(sssrBelowRings, 0);

@@ -158,11 +158,13 @@ TEST(SubstructureSearch, TraceFollowsTheOdometer) {
   ASSERT_TRUE(s->SearchSubStruc(*q, map, true));
   const std::vector<std::string> lines = Lines(dir + "/substrct.txt");
   // The oxygen first, then its neighbours in the order of the tuple after (1, 2): query atom 1
-  // onto candidate 2 (structure atom 3), query atom 3 onto structure atom 1.
+  // onto candidate 2 (structure atom 3), then, with it still placed (level 2), query atom 3
+  // onto structure atom 1. Each placement ends when everything after it is matched.
   const std::vector<std::string> expected = {
       "level=0  0 0 2 2", "TRUE FALSE",
-      "level=1  2 2 3 1", "TRUE FALSE", "final: TRUE", "--------------",
-      "level=1  2 2 1 3", "TRUE FALSE", "final: TRUE", "--------------",
+      "level=1  2 2 3 1", "TRUE FALSE",
+      "level=2  2 2 1 3", "TRUE FALSE", "final: TRUE", "--------------",
+      "final: TRUE", "--------------",
       "final: TRUE", "--------------"};
   EXPECT_EQ(lines, expected);
 

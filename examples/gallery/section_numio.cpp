@@ -8,6 +8,9 @@
 
 #include "gallery.h"
 #include "gui/vek_numio.h"
+#include "gui/vek_numlab.h"
+#include "platform/controls/extctrls.h"
+#include "platform/rtl/datetime.h"
 #include "platform/controls/application.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/hosts/headless.h"
@@ -27,6 +30,7 @@ struct NumIOForm {
   TNumIO2* Sieve = nullptr;    // step values
   TNumIO2* Flags = nullptr;    // hexadecimal, read-only with a selection
   TNumIO2* Off = nullptr;      // disabled
+  TNumLab* Clock = nullptr;    // a label updated from the boiling point field
 };
 
 template <class T>
@@ -47,8 +51,8 @@ NumIOForm BuildForm() {
   NumIOForm n;
   TForm* f = n.Form = new TForm(Application);
   f->SetCaption("Numeric entry");
-  f->SetClientWidth(520);
-  f->SetClientHeight(300);
+  f->SetClientWidth(600);
+  f->SetClientHeight(500);
 
   Caption(f, 10, 8, "Edit-based fields (TNumIO): a refused key leaves the text as it was");
   Caption(f, 10, 35, "Electron mass / kg");
@@ -110,6 +114,69 @@ NumIOForm BuildForm() {
   n.Off->SetValue(2.5);
   n.Off->SetButVisible(true);
   n.Off->SetEnabled(false);
+
+  // Numeric labels (TNumLab): one value, many display types.
+  Caption(f, 10, 300, "Numeric labels (TNumLab): display types, overflow, transparency");
+  struct Row { const char* Left; numlab::TDisplay Type; int Precision; double Value; const char* Right; };
+  const Row rows[] = {
+      {"Latitude", numlab::dtDegMinSec, 1, 47.2625, "N"},
+      {"Resistor", numlab::dtEEng, 2, 4700, "ohm"},
+      {"Avogadro", numlab::dtExp, 5, 6.02214076e23, "1/mol"},
+      {"Opened", numlab::dtDateTime, 0, 0, ""},
+      {"Valve", numlab::dtState, 0, 1, "state"},
+      {"Register", numlab::dtHex, 4, 0xBEEF, "hex"},
+      {"Mask", numlab::dtBin, 8, 0xA5, "bin"},
+      {"Speed", numlab::dtFixP, 3, 299792.458, "km/s"},
+  };
+  int y = 322;
+  int col = 0;
+  for (const Row& r : rows) {
+    auto* l = Put<TNumLab>(f, 10 + col * 295, y, 290);
+    l->SetLeftSpace(75);
+    l->SetLabelWidth(110);
+    l->SetLeftText(r.Left);
+    l->SetRightText(r.Right);
+    l->SetDisplayType(r.Type);
+    l->SetPrecision(r.Precision);
+    if (r.Type == numlab::dtDateTime) {
+      l->SetDTFormat("yyyy-mm-dd hh:nn");
+      l->SetValue(EncodeDate(2004, 2, 29) + EncodeTime(9, 30, 0, 0));
+    } else {
+      l->SetValue(r.Value);
+    }
+    if (r.Type == numlab::dtState) l->SetStateText("closed|open|fault|undefined");
+    if (r.Type == numlab::dtFixP) l->SetLabelWidth(60);  // too narrow: the overflow indicator
+    col = 1 - col;
+    if (col == 0) y += 32;
+  }
+  auto* panel = Put<TPanel>(f, 10, y + 4, 580, 40);
+  panel->SetColor(TColor(0xE0C8A0));
+  panel->SetCaption("");
+  panel->SetBevelOuter(bvLowered);
+  auto* clear = new TNumLab(f);
+  clear->SetParent(panel);
+  clear->SetBounds(6, 6, 280, 28);
+  clear->SetLeftSpace(90);
+  clear->SetLeftText("Transparent");
+  clear->SetRightText("deg C");
+  clear->SetColorLabBakG(clWhite);
+  clear->SetDisplayType(numlab::dtFloat);
+  clear->SetPrecision(5);
+  clear->SetForcePlusSign(true);
+  clear->SetTransparent(true);
+  n.Clock = clear;
+  auto* off = new TNumLab(f);
+  off->SetParent(panel);
+  off->SetBounds(296, 6, 280, 28);
+  off->SetLeftSpace(90);
+  off->SetLeftText("Disabled");
+  off->SetRightText("units");
+  off->SetValue(12.75);
+  off->SetComma(true);
+  off->SetEnabled(false);
+  // The transparent label follows the boiling point field.
+  n.Temp->OnChange = [t = n.Temp, clear](TObject*) { clear->SetValue(t->GetValue()); };
+  clear->SetValue(n.Temp->GetValue());
   return n;
 }
 

@@ -215,7 +215,7 @@ void TChemGraph::DrawFrameLines(TCanvas& Canvas, int32_t Width, int32_t Height) 
   const TColor dark = clBlack;
   const TColor middle = colorScheme_ == 0 ? TColor(0x808080) : ColorToRGB(clBtnShadow);
   const TColor light = colorScheme_ == 0 ? TColor(0xFFFFFF) : ColorToRGB(clBtnHighlight);
-  TCanvasState saved(Canvas);
+  TCanvasStateSaver saved(Canvas);
   Canvas.GetPen().SetStyle(psSolid);
   Canvas.GetPen().SetWidth(1);
   Canvas.GetPen().SetMode(pmCopy);
@@ -294,7 +294,7 @@ void TChemGraph::ShowMoleculeInABox(TCanvas& Canvas, TCGDispMode Mode, int32_t L
                              MaxBondLength);
   // The caller's canvas keeps its tools, and the control keeps the transform its mouse
   // mapping needs: a picture drawn elsewhere must not move the atoms under the mouse.
-  TCanvasState saved(Canvas);
+  TCanvasStateSaver saved(Canvas);
   Canvas.GetFont().SetName("Courier New");
   Canvas.GetFont().SetSize(f.FontSize);
   DrawStructure(Mode, Transform{f.XOffset, f.YOffset, f.Scale}, false, Canvas);

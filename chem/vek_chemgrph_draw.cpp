@@ -7,6 +7,7 @@
 #include "chem/vek_cdata.h"
 #include "chem/vek_chemgrph.h"
 #include "chem/vek_chemgrph_internal.h"
+#include "platform/graphics/canvas.h"
 #include "platform/rtl/numbers.h"
 
 namespace vek {
@@ -241,7 +242,7 @@ void TChemGraph::DispElemSymb(int32_t a, TCGDispMode Mode, double XOffset, doubl
   const TColor color = (info & 0x80000000u) ? colorStructure_ : GetAtColor(a);
   const int32_t attrib = GetVisAttrib(a);
 
-  TCanvasState saved(Canvas);
+  TCanvasStateSaver saved(Canvas);
   TFont& font = Canvas.GetFont();
   TFontStyles style = font.GetStyle();
   if (attrib & vaBold)
@@ -292,7 +293,7 @@ void TChemGraph::DispElemSymb(int32_t a, TCGDispMode Mode, double XOffset, doubl
 // The whole structure
 
 void TChemGraph::DrawStructure(TCGDispMode Mode, const Transform& T, bool Clip, TCanvas& Canvas) {
-  TCanvasState saved(Canvas);
+  TCanvasStateSaver saved(Canvas);
   Canvas.GetPen().SetColor(colorStructure_);
   Canvas.GetPen().SetMode(pmCopy);
   Canvas.GetPen().SetStyle(psSolid);

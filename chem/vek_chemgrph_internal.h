@@ -3,10 +3,6 @@
 #include <cstdint>
 
 #include "chem/vek_cstruct.h"
-#include "platform/graphics/brush.h"
-#include "platform/graphics/canvas.h"
-#include "platform/graphics/font.h"
-#include "platform/graphics/pen.h"
 
 namespace vek::chemgrph_detail {
 
@@ -32,30 +28,5 @@ struct Fit {
 /// Fits the extents of T into Width x Height pixels around (CentreX, CentreY), the mean bond
 /// length limited to MaxBond pixels when MaxBond > 0.
 Fit FitStructure(const TCTab& T, double Width, double Height, double CentreX, double CentreY, int32_t MaxBond);
-
-/// Keeps the tools and copy mode of a canvas and puts them back at scope end.
-class TCanvasState {
-public:
-  explicit TCanvasState(TCanvas& Canvas) : canvas_(Canvas), copyMode_(Canvas.GetCopyMode()) {
-    pen_.Assign(Canvas.GetPen());
-    brush_.Assign(Canvas.GetBrush());
-    font_.Assign(Canvas.GetFont());
-  }
-  ~TCanvasState() {
-    canvas_.SetPen(pen_);
-    canvas_.SetBrush(brush_);
-    canvas_.SetFont(font_);
-    canvas_.SetCopyMode(copyMode_);
-  }
-  TCanvasState(const TCanvasState&) = delete;
-  TCanvasState& operator=(const TCanvasState&) = delete;
-
-private:
-  TCanvas& canvas_;
-  TPen pen_;
-  TBrush brush_;
-  TFont font_;
-  TCopyMode copyMode_;
-};
 
 } // namespace vek::chemgrph_detail

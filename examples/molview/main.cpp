@@ -5,7 +5,8 @@
 //       listing them with name, formula and weight.
 //   molview FILE --window [...]
 //       shows them one by one in a window: Page Down / Page Up (or the arrow keys) step
-//       through the records, Home and End jump to the first and the last, Esc closes.
+//       through the records, Home and End jump to the first and the last, Esc closes; the
+//       atom under the mouse is named in the line below the structure.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -188,6 +189,14 @@ public:
     caption_ = new vek::TLabel(this);
     caption_->SetParent(this);
     caption_->SetBounds(6, O.Height + 4, O.Width - 12, 18);
+    // The atom under the mouse joins the line below the structure.
+    graph_->OnMoveOverStruct = [this](vek::TObject*, int32_t Atom, double Dist, vek::TShiftState, double, double) {
+      std::string under;
+      const double reach = 0.6 * MeanBond();
+      if (Atom > 0 && Dist <= reach)
+        under = "   atom " + std::to_string(Atom) + ": " + vek::CElemSymb(graph_->GetCTab().GetAtNum(Atom));
+      caption_->SetCaption(line_ + under);
+    };
     OnKeyDown = [this](vek::TObject*, uint16_t& Key, vek::TShiftState) {
       const int32_t last = static_cast<int32_t>(records_.Tables.size()) - 1;
       switch (Key) {
@@ -215,7 +224,15 @@ public:
     std::string text = std::to_string(i + 1) + "/" + std::to_string(records_.Tables.size()) + "  " +
                        (info.Name.empty() ? "record " + std::to_string(info.Number) : info.Name);
     text += info.Atoms == 0 ? "  not readable" : "  " + info.Formula + "  " + molview::WeightText(info.Weight);
+    line_ = text;
     caption_->SetCaption(text);
+  }
+
+  // Mean bond length of the structure shown (structure units), 1 without bonds.
+  double MeanBond() const {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0, cx = 0, cy = 0;
+    const double b = graph_->GetCTab().CalcMolExtents(x0, y0, x1, y1, cx, cy);
+    return b > 0 ? b : 1.0;
   }
 
 private:
@@ -223,6 +240,7 @@ private:
   vek::TChemGraph* graph_ = nullptr;
   vek::TLabel* caption_ = nullptr;
   int32_t current_ = 0;
+  std::string line_;
 };
 
 } // namespace

@@ -1,0 +1,62 @@
+// The molecule viewer's steps on the real SD files: every record read, described and drawn.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "chemgrph_fixtures.h"
+#include "examples/molview/molview_render.h"
+#include "platform/hosts/headless.h"
+
+using namespace vek;
+
+TEST(Molview, ReadsDescribesAndDrawsEveryRecordOfTheRealFiles) {
+  Headless();
+  TChemGraph g(nullptr);
+  g.SetBounds(0, 0, 200, 150);
+  const struct {
+    const char* File;
+    int32_t Records;
+    int32_t Check;          // a record whose formula and weight are known
+    const char* Formula;
+    double Weight;
+  } cases[] = {
+      {"nci_first40.sdf", 40, 3, "C6H3N2O5Cl", 218.55},
+      {"pubchem_first40.sdf", 40, 1, "C17H24NO3Cl", 325.84},
+      {"egfr_first10.sdf", 10, 0, "", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.File);
+    TTextFile f(std::string(VEK_TEST_DATA) + "/chem/" + c.File);
+    f.Reset();
+    TCTab t(nullptr);
+    int32_t n = 0;
+    while (molview::ReadRecord(f, false, t)) {
+      if (t.GetNumAtoms() == 0 && f.Eof())
+        break;
+      ++n;
+      molview::RecordInfo info;
+      molview::Describe(t, info);
+      EXPECT_GT(info.Atoms, 0) << "record " << n;
+      EXPECT_FALSE(info.Formula.empty()) << "record " << n;
+      if (n == c.Check) {
+        EXPECT_EQ(info.Formula, c.Formula);
+        EXPECT_NEAR(info.Weight, c.Weight, 0.01);
+      }
+      auto picture = molview::Render(g, t);
+      ASSERT_EQ(picture->GetWidth(), 200);
+      EXPECT_TRUE(chemgrph_test::PixelsOf(*picture, g.GetColorStructure()).Any()) << "record " << n;
+    }
+    EXPECT_EQ(n, c.Records);
+  }
+}
+
+TEST(Molview, MirrorsYAndEscapesNames) {
+  TCTab t(nullptr);
+  chemgrph_test::Build(t, {{6, 0, 10}, {8, 5, 40}}, {{1, 2, 1}});
+  molview::MirrorY(t);
+  EXPECT_EQ(t.GetCoords(1, 2), 30.0f);
+  EXPECT_EQ(t.GetCoords(2, 2), 0.0f);
+  EXPECT_EQ(molview::HtmlEscape("<b>\"A&B's\"</b>\x01\xE9"), "&lt;b&gt;&quot;A&amp;B&#39;s&quot;&lt;/b&gt;&#233;");
+  EXPECT_TRUE(molview::IsMolFile("x/ethanol.MOL"));
+  EXPECT_FALSE(molview::IsMolFile("x/set.sdf"));
+}

@@ -1,7 +1,14 @@
 #pragma once
 // TClipboard: text and bitmaps. The text goes through the host (the window host shares it
 // with other programs); a bitmap stays inside the process. The clipboard holds one content:
-// putting text drops a bitmap and the other way round.
+// putting text drops a bitmap and the other way round. Copying a bitmap leaves the system's
+// text alone; text that another program copies afterwards replaces the bitmap.
+//
+// Text rule, the same in every host: the text read back is exactly the text set (line ends
+// included) until another program puts text there. The window host hands other programs
+// LF line ends (CR LF and lone CR become LF, what X11 and Wayland programs expect) and reads
+// their text with CR LF line ends (LF and lone CR become CR LF), the form the components
+// write and parse.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -40,7 +47,10 @@ public:
   void Close() {}
 
 private:
-  std::unique_ptr<TBitmap> bitmap_;
+  bool PictureIsCurrent() const;
+  void SetPicture(std::unique_ptr<TBitmap> Picture);
+  mutable std::unique_ptr<TBitmap> bitmap_;
+  std::string textUnderPicture_;
 };
 
 /// The clipboard.

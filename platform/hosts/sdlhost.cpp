@@ -557,19 +557,43 @@ TPoint TSdlHost::ScreenSize() {
 std::string TSdlHost::GetClipboardText() {
   if (!SDL_HasClipboardText()) return std::string();
   char* t = SDL_GetClipboardText();
-  std::string out = t ? Utf8ToCp1252(t) : std::string();
+  std::string system = t ? t : std::string();
   SDL_free(t);
-  // Line breaks of other programs become CR LF, as the components expect.
-  std::string crlf;
-  for (size_t i = 0; i < out.size(); ++i) {
-    if (out[i] == '\n' && (i == 0 || out[i - 1] != '\r')) crlf += '\r';
-    crlf += out[i];
+  // Still what we put there: give back exactly what was set.
+  if (!sentText_.empty() && system == sentText_) return setText_;
+  std::string in = Utf8ToCp1252(system);
+  // Line ends of other programs become CR LF, as the components expect.
+  std::string out;
+  out.reserve(in.size() + in.size() / 16);
+  for (size_t i = 0; i < in.size(); ++i) {
+    char c = in[i];
+    if (c == '\r') {
+      out += "\r\n";
+      if (i + 1 < in.size() && in[i + 1] == '\n') ++i;
+    } else if (c == '\n') {
+      out += "\r\n";
+    } else {
+      out += c;
+    }
   }
-  return crlf;
+  return out;
 }
 
 void TSdlHost::SetClipboardText(const std::string& Text) {
-  SDL_SetClipboardText(Cp1252ToUtf8(Text).c_str());
+  // Other programs get LF line ends.
+  std::string lf;
+  lf.reserve(Text.size());
+  for (size_t i = 0; i < Text.size(); ++i) {
+    if (Text[i] == '\r') {
+      lf += '\n';
+      if (i + 1 < Text.size() && Text[i + 1] == '\n') ++i;
+    } else {
+      lf += Text[i];
+    }
+  }
+  setText_ = Text;
+  sentText_ = Cp1252ToUtf8(lf);
+  SDL_SetClipboardText(sentText_.c_str());
 }
 
 // ---------------------------------------------------------------------------------------------

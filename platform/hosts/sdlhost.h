@@ -10,7 +10,8 @@
 // Notes on SDL: windows are created without high-DPI backing, so window points are our
 // pixels; text input arrives as UTF-8 text events and is converted to Windows-1252 (characters
 // outside it arrive as '?'); the clipboard is owned by a hidden window that lives as long as
-// the host, because SDL drops the clipboard content with its last window; cursors are made
+// the host, because SDL drops the clipboard content with its last window (line ends: see
+// platform/controls/clipbrd.h); cursors are made
 // after video initialisation, from the screen's cursor table (registered pictures) or SDL's
 // system cursors for the built-in numbers.
 #include <cstdint>
@@ -88,6 +89,8 @@ private:
   TForm* activating_ = nullptr;        // the form activated by the window system right now
   uint32_t focusWindow_ = 0;           // the window that last gained the keyboard focus
   bool swallowText_ = false;           // drop the text event of a key that was used
+  std::string setText_;                // the clipboard text as set (read back unchanged) ...
+  std::string sentText_;               // ... and as handed to other programs
 };
 
 /// Makes the SDL2 window host the application's host. Returns false (and prints SDL's

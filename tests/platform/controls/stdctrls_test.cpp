@@ -577,3 +577,22 @@ TEST_F(StdCtrls, DisabledFieldsGreyUnlessTheApplicationChoseColours) {
   e->SetColor(static_cast<TColor>(0xE0E0E0));
   EXPECT_EQ(RenderControl(*e)->GetCanvas().GetPixels(30, 3), 0xE0E0E0u);
 }
+
+TEST_F(StdCtrls, CopyingAPictureLeavesTheSystemTextAloneUntilAnotherProgramCopies) {
+  host->SetClipboardText("another program's text");  // what the system clipboard holds
+  TBitmap b(3, 2);
+  Clipboard()->Assign(b);
+  EXPECT_EQ(host->GetClipboardText(), "another program's text");
+  EXPECT_TRUE(Clipboard()->HasFormat(CF_BITMAP));
+  EXPECT_FALSE(Clipboard()->HasFormat(CF_TEXT));
+  EXPECT_EQ(Clipboard()->GetAsText(), "");  // one content: the picture
+  // Another program copies text: that replaces our picture.
+  host->SetClipboardText("newer");
+  EXPECT_FALSE(Clipboard()->HasFormat(CF_BITMAP));
+  EXPECT_EQ(Clipboard()->GetAsText(), "newer");
+  TBitmap out;
+  EXPECT_FALSE(Clipboard()->GetBitmap(out));
+  // Text set in the process reads back exactly, line ends included.
+  Clipboard()->SetAsText("a\nb\r\nc");
+  EXPECT_EQ(Clipboard()->GetAsText(), "a\nb\r\nc");
+}

@@ -108,10 +108,26 @@ TEST_F(SdlHostTest, SampleFormOpensTakesAClickAndPaintsItsWindow) {
   EXPECT_TRUE(ink);
 }
 
-TEST_F(SdlHostTest, TextClipboardRoundTripsThroughSdl) {
-  Clipboard()->SetAsText("caf\xE9 1\r\n2");
-  EXPECT_EQ(Clipboard()->GetAsText(), "caf\xE9 1\r\n2");
+TEST_F(SdlHostTest, ClipboardGivesBackWhatWasSetAndOtherProgramsGetLfLineEnds) {
+  // Windows-1252 text with every kind of line end reads back unchanged ...
+  const std::string text = "caf\xE9 1\r\n2\n3\r4";
+  Clipboard()->SetAsText(text);
+  EXPECT_EQ(Clipboard()->GetAsText(), text);
   EXPECT_TRUE(Clipboard()->HasFormat(CF_TEXT));
+  // ... other programs see UTF-8 with LF line ends ...
+  char* system = SDL_GetClipboardText();
+  EXPECT_STREQ(system, "caf\xC3\xA9 1\n2\n3\n4");
+  SDL_free(system);
+  // ... and their text arrives with CR LF line ends.
+  SDL_SetClipboardText("x\ny\r\nz");
+  EXPECT_EQ(Clipboard()->GetAsText(), "x\r\ny\r\nz");
+  // Copying a picture leaves their text on the system clipboard.
+  TBitmap b(4, 4);
+  Clipboard()->Assign(b);
+  system = SDL_GetClipboardText();
+  EXPECT_STREQ(system, "x\ny\r\nz");
+  SDL_free(system);
+  EXPECT_TRUE(Clipboard()->HasFormat(CF_BITMAP));
 }
 
 TEST_F(SdlHostTest, ModalFormEndsWhenItsButtonIsClickedInItsWindow) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/controls/application.h"
 #include "platform/controls/stdlook.h"
 #include "platform/rtl/numbers.h"
 
@@ -125,22 +126,66 @@ bool TDateTimePicker::DoMouseWheel(TShiftState Shift, int32_t WheelDelta, TPoint
   return true;
 }
 
+TRect TDateTimePicker::SpinRect(bool Up) const {
+  TRect r = GetClientRect().Inflate(-2, -2);  // inside the sunken frame
+  int32_t bw = std::min(17, r.Width());
+  int32_t mid = r.Top + r.Height() / 2;
+  return Up ? Rect(r.Right - bw, r.Top, r.Right, mid) : Rect(r.Right - bw, mid, r.Right, r.Bottom);
+}
+
+void TDateTimePicker::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
+  TComponentRef<TControl> self(this);
+  TWinControl::MouseDown(Button, Shift, X, Y);
+  if (!self || Button != mbLeft) return;
+  if (CanFocus() && !Focused()) SetFocus();
+  if (!self) return;
+  int32_t dir = SpinRect(true).Contains(TPoint{X, Y}) ? 1 : SpinRect(false).Contains(TPoint{X, Y}) ? -1 : 0;
+  if (!dir) return;
+  // A press steps once; held, the button repeats.
+  spin_ = dir;
+  typed_.clear();
+  Invalidate();
+  StepPart(dir);
+  if (self) SetTimer(GetHandle(), kSpinTimer, kSpinDelayMs);
+}
+
+void TDateTimePicker::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
+  TComponentRef<TControl> self(this);
+  TWinControl::MouseUp(Button, Shift, X, Y);
+  if (!self || !spin_) return;
+  spin_ = 0;
+  KillTimer(GetHandle(), kSpinTimer);
+  Invalidate();
+}
+
+void TDateTimePicker::WndProc(TMessage& Message) {
+  if (Message.Msg == WM_TIMER && Message.WParam == kSpinTimer) {
+    if (!spin_) {
+      KillTimer(GetHandle(), kSpinTimer);
+      return;
+    }
+    SetTimer(GetHandle(), kSpinTimer, kSpinRepeatMs);
+    StepPart(spin_);
+    return;
+  }
+  TWinControl::WndProc(Message);
+}
+
 void TDateTimePicker::PaintWindow(TCanvas& c) {
   TRect r = GetClientRect();
   DrawSunkenFrame(c, r);
   bool enabled = IsEnabledInTree();
   c.GetBrush().SetColor(DisabledFace(enabled, GetColor()));
   c.FillRect(r);
-  // A spin-like button pair at the right shows that the field steps.
-  int32_t bw = std::min(17, r.Width());
-  TRect up = Rect(r.Right - bw, r.Top, r.Right, r.Top + r.Height() / 2);
-  TRect dn = Rect(r.Right - bw, up.Bottom, r.Right, r.Bottom);
+  // The spin buttons at the right step the selected part.
+  TRect up = SpinRect(true);
+  TRect dn = SpinRect(false);
   TRect f = up;
-  DrawButtonFace(c, f, false);
+  DrawButtonFace(c, f, spin_ > 0);
   f = dn;
-  DrawButtonFace(c, f, false);
+  DrawButtonFace(c, f, spin_ < 0);
   c.GetPen().SetColor(enabled ? clBtnText : clBtnShadow);
-  int32_t cx = up.Left + bw / 2;
+  int32_t cx = up.Left + up.Width() / 2;
   for (int32_t i = 0; i < 3; ++i) {
     c.MoveTo(cx - i, up.Top + 3 + i);
     c.LineTo(cx + i + 1, up.Top + 3 + i);

@@ -1,6 +1,7 @@
 #pragma once
 // TDateTimePicker: a field that shows a date or a time in a format and edits it with the
-// keyboard (Left/Right choose the part, Up/Down or the wheel step it, digits type it).
+// keyboard (Left/Right choose the part, Up/Down, the wheel or the spin buttons step it,
+// digits type it; a held spin button repeats).
 // There is no drop-down calendar; the field edits the value in place.
 #include <cstdint>
 #include <string>
@@ -51,8 +52,19 @@ protected:
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
   void KeyPress(char& Key) override;
   bool DoMouseWheel(TShiftState Shift, int32_t WheelDelta, TPoint MousePos) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+
+public:
+  void WndProc(TMessage& Message) override;
+  /// The up (true) or down spin button, in client pixels.
+  TRect SpinRect(bool Up) const;
 
 private:
+  static constexpr uint32_t kSpinTimer = 1;
+  static constexpr uint32_t kSpinDelayMs = 400;   // a held button starts repeating after this
+  static constexpr uint32_t kSpinRepeatMs = 80;   // ... and then steps this often
+  int32_t spin_ = 0;  // the spin button held: 1 up, -1 down
   TDateTime dateTime_;
   TDateTimeKind kind_ = dtkDate;
   std::string format_;

@@ -596,3 +596,28 @@ TEST_F(StdCtrls, CopyingAPictureLeavesTheSystemTextAloneUntilAnotherProgramCopie
   Clipboard()->SetAsText("a\nb\r\nc");
   EXPECT_EQ(Clipboard()->GetAsText(), "a\nb\r\nc");
 }
+
+TEST_F(StdCtrls, DateTimePickerSpinButtonsStepAndRepeatWhileHeld) {
+  TTestForm f(300, 100);
+  auto* d = f.Add<TDateTimePicker>(10, 10, 170);
+  d->SetDateTime(EncodeDate(2004, 2, 28));
+  int changes = 0;
+  d->OnChange = [&](TObject*) { ++changes; };
+  TRect up = d->SpinRect(true), dn = d->SpinRect(false);
+  ASSERT_FALSE(up.IsEmpty());
+  EXPECT_EQ(up.Bottom, dn.Top);
+  host->Click(10 + up.Left + 4, 10 + up.Top + 3);  // the day steps: a leap day
+  EXPECT_EQ(d->GetDateTime(), EncodeDate(2004, 2, 29));
+  EXPECT_TRUE(d->Focused());
+  host->Click(10 + dn.Left + 4, 10 + dn.Bottom - 3);
+  host->Click(10 + dn.Left + 4, 10 + dn.Bottom - 3);
+  EXPECT_EQ(d->GetDateTime(), EncodeDate(2004, 2, 27));
+  // Held: one step at the press, then one after the delay and one per repeat period.
+  host->MouseDown(10 + up.Left + 4, 10 + up.Top + 3);
+  host->AdvanceClock(400 + 80);
+  host->MouseUp(10 + up.Left + 4, 10 + up.Top + 3);
+  EXPECT_EQ(d->GetDateTime(), EncodeDate(2004, 3, 1));
+  host->AdvanceClock(1000);  // released: no more steps
+  EXPECT_EQ(d->GetDateTime(), EncodeDate(2004, 3, 1));
+  EXPECT_EQ(changes, 6);
+}

@@ -130,8 +130,9 @@ public:
   void CopyToClipboard();
   /// Copies the selection to the clipboard and removes it.
   void CutToClipboard();
-  /// Replaces the selection by the clipboard text.
-  void PasteFromClipboard();
+  /// Replaces the selection by the clipboard text (Ctrl+V, Shift+Insert); a derived edit
+  /// may check the text first.
+  virtual void PasteFromClipboard();
   /// True when the caret is drawn now (blink phase).
   bool CaretVisible() const { return caretOn_; }
 

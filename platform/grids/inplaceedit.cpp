@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/controls/application.h"
+#include "platform/controls/clipbrd.h"
 #include "platform/controls/dropdown.h"
 #include "platform/controls/stdlook.h"
 
@@ -86,6 +87,21 @@ void TInplaceEdit::KeyPress(char& Key) {
     return;
   }
   TCustomEdit::KeyPress(Key);
+}
+
+void TInplaceEdit::PasteFromClipboard() {
+  if (GetReadOnly()) return;
+  std::string s = Clipboard()->GetAsText();
+  auto cut = s.find_first_of("\r\n");
+  if (cut != std::string::npos) s.resize(cut);
+  // A paste must not slip past the filter that typing goes through (letters into a number
+  // column): refuse it whole rather than keep a part the user did not mean.
+  for (char c : s)
+    if (static_cast<unsigned char>(c) < 32 || !grid_->CanEditAcceptKey(c)) {
+      MessageBeep(MB_OK);
+      return;
+    }
+  TCustomEdit::PasteFromClipboard();
 }
 
 void TInplaceEdit::DoExit() {

@@ -6,7 +6,7 @@
 // Down, Page Up, Page Down, Tab (with goTabs), Ctrl+Home, Ctrl+End, and Left/Right when the
 // caret stands at the start/end of the text (or the whole text is selected). Enter and Esc go
 // to the grid's KeyPress, which commits or reverts the edit. Typed characters are offered
-// to the grid's CanEditAcceptKey first.
+// to the grid's CanEditAcceptKey first, and so is every character of pasted text.
 //
 // Pick list: the button at the right, Alt+Down or F4 opens the list below the cell (above
 // it when there is no room below). Up/Down move in the open list, Enter or a click picks,
@@ -45,6 +45,9 @@ public:
   void SetButtonWidth(int32_t Value);
   /// The button's rectangle (empty for esSimple).
   TRect ButtonRect() const;
+  /// Pastes only text the cell would take typed: every character passes the grid's
+  /// CanEditAcceptKey, else nothing is pasted and the editor beeps.
+  void PasteFromClipboard() override;
 
 protected:
   void KeyDown(uint16_t& Key, TShiftState Shift) override;

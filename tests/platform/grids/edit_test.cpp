@@ -1,5 +1,7 @@
 // The in-place editor: starting, committing, reverting, following the cell, pick lists.
 #include "grid_fixture.h"
+#include "platform/controls/clipbrd.h"
+#include "platform/controls/application.h"
 
 namespace gridtest {
 
@@ -93,6 +95,24 @@ TEST_F(EditTest, ScrollingTheEditedCellAwayCommitsAndHidesTheEditor) {
   grid->SetTopRow(20);
   EXPECT_FALSE(grid->GetEditorMode());
   EXPECT_EQ(grid->Text(1, 1), "q");
+}
+
+TEST_F(EditTest, PastingGoesThroughTheCellsKeyFilter) {
+  grid->RefuseDigits = true;
+  host->Type("ab");
+  ASSERT_TRUE(grid->GetEditorMode());
+  uint32_t beeps = BeepCount();
+  Clipboard()->SetAsText("x1y");
+  host->Key('V', ssCtrl);
+  EXPECT_EQ(Editor()->GetText(), "ab");  // refused whole, with a beep
+  EXPECT_EQ(BeepCount(), beeps + 1);
+  Clipboard()->SetAsText("cd\r\nsecond line");
+  host->Key('V', ssCtrl);
+  EXPECT_EQ(Editor()->GetText(), "abcd");  // a cell takes one line
+  grid->RefuseDigits = false;
+  Clipboard()->SetAsText("12");
+  host->Key(VK_INSERT, ssShift);
+  EXPECT_EQ(Editor()->GetText(), "abcd12");
 }
 
 TEST_F(EditTest, RefusedKeysAreNotTypedAndEditingNeedsTheOption) {

@@ -5,7 +5,7 @@
 
 #include "platform/controls/application.h"
 #include "platform/hosts/headless.h"
-#include "platform/hosts/sampleform.h"
+#include "examples/forms/sampleform.h"
 #include "platform/hosts/sdlhost.h"
 
 int main(int argc, char** argv) {

@@ -13,7 +13,7 @@
 #include "platform/controls/menus.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/hosts/headless.h"
-#include "platform/hosts/sampleform.h"
+#include "examples/forms/sampleform.h"
 #include "platform/hosts/sdlhost.h"
 #include "platform/rtl/datetime.h"
 

@@ -5,7 +5,7 @@
 #include "platform/controls/application.h"
 #include "platform/controls/clipbrd.h"
 #include "platform/hosts/headless.h"
-#include "platform/hosts/sampleform.h"
+#include "examples/forms/sampleform.h"
 
 using namespace vek;
 
@@ -179,10 +179,23 @@ TEST_F(SampleFormTest, ColourDialogAnswersChangeTheInk) {
   host->AnswerColor(clTeal);
   ClickOn(form->Pad, 10, 10, 0, mbRight);
   EXPECT_EQ(form->Pad->GetInk(), clTeal);
+  // The combo box beside it follows at once, in its field too.
+  EXPECT_EQ(form->ColorCombo->GetText(), "Teal");
+  TPoint swatch = At(form->ColorCombo, 8, 10);
+  EXPECT_EQ(host->PixelAt(*form, swatch.X, swatch.Y), ColorToRGB(clTeal));
   host->AnswerMenu("Ink colour...");
   host->CancelColor();
   ClickOn(form->Pad, 10, 10, 0, mbRight);
   EXPECT_EQ(form->Pad->GetInk(), clTeal);
+  // A colour the combo does not list becomes its "Custom" entry, and picking it keeps it.
+  host->AnswerMenu("Ink colour...");
+  host->AnswerColor(RGB(10, 120, 200));
+  ClickOn(form->Pad, 10, 10, 0, mbRight);
+  EXPECT_EQ(form->ColorCombo->GetText(), "Custom");
+  EXPECT_EQ(host->PixelAt(*form, swatch.X, swatch.Y), RGB(10, 120, 200));
+  form->ColorCombo->SetItemIndex(0);
+  form->ColorCombo->SelectByUser(form->ColorCombo->GetItems().Count() - 1);
+  EXPECT_EQ(form->Pad->GetInk(), RGB(10, 120, 200));
   Track();
 }
 

@@ -14,7 +14,7 @@
 #include "platform/controls/clipbrd.h"
 #include "platform/controls/resources.h"
 #include "platform/hosts/headless.h"
-#include "platform/hosts/sampleform.h"
+#include "examples/forms/sampleform.h"
 #include "platform/hosts/sdlhost.h"
 #include "tests/testsupport/sdlinput.h"
 

@@ -1,4 +1,4 @@
-#include "platform/hosts/sampleform.h"
+#include "examples/forms/sampleform.h"
 
 #include <algorithm>
 #include <cctype>
@@ -153,6 +153,24 @@ const std::vector<std::pair<std::string, TColor>>& TSampleForm::InkColors() {
 
 void TSampleForm::SetStatus(const std::string& Text) { StatusPanel->SetCaption(Text); }
 
+void TSampleForm::ShowInkInCombo(TColor Ink) {
+  // The combo box beside the pad shows the ink chosen in the dialog at once: its own entry,
+  // or one "Custom" entry for a colour it does not list.
+  size_t named = InkColors().size();
+  for (size_t i = 0; i < named; ++i)
+    if (ColorToRGB(comboColors_[i]) == ColorToRGB(Ink)) {
+      ColorCombo->SetItemIndex(static_cast<int32_t>(i));
+      return;
+    }
+  if (comboColors_.size() == named) {
+    comboColors_.push_back(Ink);
+    ColorCombo->GetItems().Add("Custom");
+  }
+  comboColors_[named] = Ink;
+  ColorCombo->SetItemIndex(static_cast<int32_t>(named));
+  ColorCombo->Invalidate();
+}
+
 TSampleForm::TSampleForm(TComponent* AOwner) : TForm(AOwner) {
   SetName("SampleForm");
   SetCaption("Sample form");
@@ -233,7 +251,10 @@ TSampleForm::TSampleForm(TComponent* AOwner) : TForm(AOwner) {
   ColorCombo->SetName("ColorCombo");
   ColorCombo->SetStyle(csOwnerDrawFixed);
   ColorCombo->SetBounds(246, 40, 164, 21);
-  for (auto& [name, color] : InkColors()) ColorCombo->GetItems().Add(name);
+  for (auto& [name, color] : InkColors()) {
+    ColorCombo->GetItems().Add(name);
+    comboColors_.push_back(color);
+  }
   ColorCombo->SetItemIndex(0);
   ColorLabel->SetFocusControl(ColorCombo);
   ColorCombo->OnDrawItem = [this](TWinControl*, int32_t Index, TRect R, TOwnerDrawState State) {
@@ -241,7 +262,8 @@ TSampleForm::TSampleForm(TComponent* AOwner) : TForm(AOwner) {
     c.GetBrush().SetColor((State & odSelected) ? clHighlight : clWindow);
     c.FillRect(R);
     if (Index < 0) return;
-    TColor swatch = InkColors()[static_cast<size_t>(Index)].second;
+    if (static_cast<size_t>(Index) >= comboColors_.size()) return;
+    TColor swatch = comboColors_[static_cast<size_t>(Index)];
     c.GetPen().SetColor(clBlack);
     c.GetBrush().SetColor(swatch);
     c.Rectangle(R.Left + 2, R.Top + 2, R.Left + 22, R.Bottom - 2);
@@ -299,6 +321,7 @@ TSampleForm::TSampleForm(TComponent* AOwner) : TForm(AOwner) {
     ColorDialog->SetColor(Pad->GetInk());
     if (ColorDialog->Execute()) {
       Pad->SetInk(ColorDialog->GetColor());
+      ShowInkInCombo(ColorDialog->GetColor());
       SetStatus("Ink changed");
     }
   });
@@ -322,7 +345,7 @@ TSampleForm::TSampleForm(TComponent* AOwner) : TForm(AOwner) {
     };
   ColorCombo->OnChange = [this](TObject*) {
     int32_t i = ColorCombo->GetItemIndex();
-    if (i >= 0) Pad->SetInk(InkColors()[static_cast<size_t>(i)].second);
+    if (i >= 0 && static_cast<size_t>(i) < comboColors_.size()) Pad->SetInk(comboColors_[static_cast<size_t>(i)]);
   };
   NameEdit->OnChange = [this](TObject*) { SetCaption("Sample form - " + NameEdit->GetText()); };
   Pad->OnStroke = [this](TObject*) { SetStatus("Strokes: " + std::to_string(Pad->Strokes().size())); };

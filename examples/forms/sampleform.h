@@ -88,6 +88,11 @@ public:
   static const std::vector<std::pair<std::string, TColor>>& InkColors();
   /// Shows Text in the status panel.
   void SetStatus(const std::string& Text);
+  /// Selects Ink in the colour combo box (a "Custom" entry when it lists no such colour).
+  void ShowInkInCombo(TColor Ink);
+
+private:
+  std::vector<TColor> comboColors_;  // the colour of each combo item
 };
 
 } // namespace vek

@@ -2,6 +2,7 @@
 // their own (a transparent label over its striped parent, a panel with its children, the same
 // control twice at different places and clips), and a two-page PDF document from the printer:
 // text at several point sizes, a control printed at its size on paper, page pictures.
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -143,6 +144,30 @@ GALLERY_SECTION(8, ShowPrinting, "Painting anywhere and printing") {
   pc.GetFont().SetSize(14);
   pc.TextOut(inch, inch, "Page 2: PaintTo straight onto the page (device pixels, fonts at 150 dpi)");
   panel->PaintTo(pc, inch, inch + inch / 2);
+  // The colour names both ways: every named colour as a swatch, its name, and the name read
+  // back from its "$00BBGGRR" form.
+  pc.GetFont().SetSize(12);
+  pc.GetFont().SetStyle({fsBold});
+  y = inch * 9 / 4;
+  pc.TextOut(inch, y, "Colour names (ColorToString, and StringToColor of the hex form)");
+  pc.GetFont().SetStyle({});
+  pc.GetFont().SetSize(9);
+  y += inch / 3;
+  int32_t n = 0;
+  GetColorValues([&](const std::string& name) {
+    const TColor colour = StringToColor(name);
+    if (colour == clNone || colour == clDefault) return;
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "$%08X", static_cast<unsigned>(ColorToRGB(colour)));
+    const int32_t x = inch + (n % 2) * (inch * 33 / 10), row = y + (n / 2) * (inch / 6);
+    pc.GetBrush().SetColor(colour);
+    pc.GetPen().SetWidth(1);
+    pc.Rectangle(x, row, x + inch / 4, row + inch / 8);
+    pc.GetBrush().SetStyle(bsClear);
+    pc.TextOut(x + inch / 3, row - 2, ColorToString(colour) + "  " + hex + " = " + ColorToString(StringToColor(hex)));
+    pc.GetBrush().SetStyle(bsSolid);
+    ++n;
+  });
   p.EndDoc();
   for (const std::string& file : p.GetOutputFiles()) {
     const std::string name = file.substr(ctx.OutDir.size() + 1);

@@ -1,5 +1,12 @@
 #include "platform/graphics/color.h"
 
+#include <cstdint>
+#include <cstdio>
+
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/numtext.h"
+#include "platform/rtl/strings.h"
+
 namespace vek {
 
 namespace {
@@ -37,7 +44,113 @@ constexpr TColor kSystemColors[] = {
     RGB(0, 0, 128),     // 29 menu highlight
     RGB(192, 192, 192), // 30 menu bar
 };
+struct ColorName {
+  TColor Color;
+  const char* Name;
+};
+
+// Writing uses the first name of a colour: clSilver, not the alias clLtGray listed last.
+constexpr ColorName kColorNames[] = {
+    {clBlack, "clBlack"},
+    {clMaroon, "clMaroon"},
+    {clGreen, "clGreen"},
+    {clOlive, "clOlive"},
+    {clNavy, "clNavy"},
+    {clPurple, "clPurple"},
+    {clTeal, "clTeal"},
+    {clGray, "clGray"},
+    {clSilver, "clSilver"},
+    {clRed, "clRed"},
+    {clLime, "clLime"},
+    {clYellow, "clYellow"},
+    {clBlue, "clBlue"},
+    {clFuchsia, "clFuchsia"},
+    {clAqua, "clAqua"},
+    {clWhite, "clWhite"},
+    {clMoneyGreen, "clMoneyGreen"},
+    {clSkyBlue, "clSkyBlue"},
+    {clCream, "clCream"},
+    {clMedGray, "clMedGray"},
+    {clNone, "clNone"},
+    {clDefault, "clDefault"},
+    {clScrollBar, "clScrollBar"},
+    {clBackground, "clBackground"},
+    {clActiveCaption, "clActiveCaption"},
+    {clInactiveCaption, "clInactiveCaption"},
+    {clMenu, "clMenu"},
+    {clWindow, "clWindow"},
+    {clWindowFrame, "clWindowFrame"},
+    {clMenuText, "clMenuText"},
+    {clWindowText, "clWindowText"},
+    {clCaptionText, "clCaptionText"},
+    {clActiveBorder, "clActiveBorder"},
+    {clInactiveBorder, "clInactiveBorder"},
+    {clAppWorkSpace, "clAppWorkSpace"},
+    {clHighlight, "clHighlight"},
+    {clHighlightText, "clHighlightText"},
+    {clBtnFace, "clBtnFace"},
+    {clBtnShadow, "clBtnShadow"},
+    {clGrayText, "clGrayText"},
+    {clBtnText, "clBtnText"},
+    {clInactiveCaptionText, "clInactiveCaptionText"},
+    {clBtnHighlight, "clBtnHighlight"},
+    {cl3DDkShadow, "cl3DDkShadow"},
+    {cl3DLight, "cl3DLight"},
+    {clInfoText, "clInfoText"},
+    {clInfoBk, "clInfoBk"},
+    {clHotLight, "clHotLight"},
+    {clGradientActiveCaption, "clGradientActiveCaption"},
+    {clGradientInactiveCaption, "clGradientInactiveCaption"},
+    {clMenuHighlight, "clMenuHighlight"},
+    {clMenuBar, "clMenuBar"},
+};
+constexpr ColorName kColorAliases[] = {{clLtGray, "clLtGray"}, {clDkGray, "clDkGray"}};
+
 } // namespace
+
+bool ColorToIdent(TColor c, std::string& Ident) {
+  for (const ColorName& n : kColorNames)
+    if (n.Color == c) {
+      Ident = n.Name;
+      return true;
+    }
+  return false;
+}
+
+bool IdentToColor(const std::string& Ident, TColor& c) {
+  auto find = [&](const auto& table) {
+    for (const ColorName& n : table)
+      if (SameText(Ident, n.Name)) {
+        c = n.Color;
+        return true;
+      }
+    return false;
+  };
+  return find(kColorNames) || find(kColorAliases);
+}
+
+std::string ColorToString(TColor c) {
+  std::string name;
+  if (ColorToIdent(c, name)) return name;
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "$%08X", static_cast<unsigned>(c));
+  return buf;
+}
+
+TColor StringToColor(const std::string& S) {
+  TColor c = 0;
+  if (IdentToColor(S, c)) return c;
+  int64_t v = 0;
+  // Hex forms may use all 32 bits ($FF00000F); decimal ones the signed 32-bit range.
+  if (!TryStrToInt64(S, v) || v < INT32_MIN || v > UINT32_MAX ||
+      (v > INT32_MAX && S.find_first_of("$xX") == std::string::npos))
+    throw EConvertError("'" + S + "' is not a valid colour");
+  return static_cast<TColor>(static_cast<uint32_t>(v));
+}
+
+void GetColorValues(const std::function<void(const std::string& Name)>& Proc) {
+  for (const ColorName& n : kColorNames) Proc(n.Name);
+}
 
 const TColor VgaPalette[16] = {clBlack, clMaroon, clGreen, clOlive, clNavy, clPurple, clTeal, clSilver,
                                clGray,  clRed,    clLime,  clYellow, clBlue, clFuchsia, clAqua, clWhite};

@@ -3,6 +3,8 @@
 // ($FF000000 | index, in the classic order of the platform's system colour indices); such
 // values must go through ColorToRGB before any arithmetic on their channels.
 #include <cstdint>
+#include <functional>
+#include <string>
 
 namespace vek {
 
@@ -90,6 +92,23 @@ constexpr bool IsSystemColor(TColor c) { return (c & 0xFF000000u) == 0xFF000000u
 /// $F0CAA6 / $C0C0C0, menu highlight navy, menu bar $C0C0C0; an unknown index gives black.
 /// clNone gives white and clDefault black; any other value is returned with its high byte cleared.
 TColor ColorToRGB(TColor c);
+
+// Colour names. The names are the constants above ("clBlack" ... "clWhite", "clMoneyGreen" ...
+// "clMedGray", "clNone", "clDefault" and the system colours "clScrollBar" ... "clMenuBar");
+// reading ignores case and also knows the aliases "clLtGray" and "clDkGray". Other values are
+// written as "$" and eight upper-case hex digits of $00BBGGRR ("$00FF8040").
+
+/// The name of c ("clRed", "clBtnFace"); false (Ident unchanged) when c has none.
+bool ColorToIdent(TColor c, std::string& Ident);
+/// The colour named Ident (any case); false (c unchanged) when the name is unknown.
+bool IdentToColor(const std::string& Ident, TColor& c);
+/// The name of c, else its hex form "$00BBGGRR".
+std::string ColorToString(TColor c);
+/// The colour of a name, or of a number ("$00FF8040", "0x00FF8040", "16744512", "-1"; 32-bit
+/// values, negative ones as their two's complement); EConvertError for anything else.
+TColor StringToColor(const std::string& S);
+/// Calls Proc with every colour name in the order of the constants (for lists of colours).
+void GetColorValues(const std::function<void(const std::string& Name)>& Proc);
 
 /// The 16 colours of the VGA palette in palette order (black, maroon, green, olive, navy,
 /// purple, teal, silver, grey, red, lime, yellow, blue, fuchsia, aqua, white).

@@ -4,6 +4,9 @@
 #include "platform/graphics/color.h"
 #include "platform/graphics/font.h"
 #include "platform/graphics/types.h"
+#include "platform/rtl/exceptions.h"
+
+#include <string>
 
 using namespace vek;
 
@@ -86,4 +89,48 @@ TEST(Fonts, SizeHeightAndLogFont) {
   b.SetStyle(bsClear);
   b.SetColor(clRed);  // a colour makes a clear brush solid again
   EXPECT_EQ(b.GetStyle(), bsSolid);
+}
+
+TEST(ColorNames, NamesAndHexBothWays) {
+  struct Case {
+    TColor color;
+    const char* text;
+  } cases[] = {
+      {clBlack, "clBlack"},       {clWhite, "clWhite"},     {clSilver, "clSilver"},   {clMoneyGreen, "clMoneyGreen"},
+      {clMedGray, "clMedGray"},   {clNone, "clNone"},       {clDefault, "clDefault"}, {clScrollBar, "clScrollBar"},
+      {clBtnFace, "clBtnFace"},   {clInfoBk, "clInfoBk"},   {clMenuBar, "clMenuBar"}, {cl3DDkShadow, "cl3DDkShadow"},
+      {0x00FF8040, "$00FF8040"},  {0x00000001, "$00000001"}, {0xFF000019, "$FF000019"}, // system index 25 has no name
+  };
+  for (const Case& k : cases) {
+    EXPECT_EQ(ColorToString(k.color), k.text);
+    EXPECT_EQ(StringToColor(k.text), k.color) << k.text;
+  }
+  std::string ident = "unchanged";
+  EXPECT_FALSE(ColorToIdent(0x123456, ident));
+  EXPECT_EQ(ident, "unchanged");
+  EXPECT_TRUE(ColorToIdent(clLtGray, ident));  // an alias is written under the colour's first name
+  EXPECT_EQ(ident, "clSilver");
+  TColor c = clRed;
+  EXPECT_FALSE(IdentToColor("clNoSuchColour", c));
+  EXPECT_EQ(c, clRed);
+  EXPECT_TRUE(IdentToColor("CLBTNFACE", c));  // any case
+  EXPECT_EQ(c, clBtnFace);
+  EXPECT_TRUE(IdentToColor("clDkGray", c));
+  EXPECT_EQ(c, clGray);
+  int names = 0;
+  GetColorValues([&](const std::string& name) {
+    TColor v;
+    EXPECT_TRUE(IdentToColor(name, v)) << name;
+    ++names;
+  });
+  EXPECT_EQ(names, 52);
+}
+
+TEST(ColorNames, NumbersAndRefusedTexts) {
+  EXPECT_EQ(StringToColor("0x00FF8040"), 0x00FF8040u);
+  EXPECT_EQ(StringToColor("16744512"), 0x00FF8040u);
+  EXPECT_EQ(StringToColor("-1"), 0xFFFFFFFFu);
+  EXPECT_EQ(StringToColor("$FF00000F"), clBtnFace);
+  for (const char* bad : {"", "red", "cl", "$", "$1FFFFFFFF", "4294967295", "12abc", "--1"})
+    EXPECT_THROW(StringToColor(bad), EConvertError) << bad;
 }

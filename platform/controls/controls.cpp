@@ -290,9 +290,10 @@ TPoint TControl::OriginInForm() const {
 TRect TControl::VisibleRectInForm() const {
   TPoint o = OriginInForm();
   TRect r = Bounds(o.X, o.Y, width_, height_);
-  for (const TControl* p = parent_; p; p = p->parent_) {
+  const TControl* c = this;
+  for (const TWinControl* p = parent_; p; c = p, p = p->parent_) {
     TPoint po = p->OriginInForm();
-    r = r.Intersect(Bounds(po.X, po.Y, p->GetClientWidth(), p->GetClientHeight()));
+    r = r.Intersect(p->ChildArea(c).Offset(po.X, po.Y));
     if (r.IsEmpty()) return TRect{};
   }
   if (!parent_) r = r.Intersect(Rect(0, 0, GetClientWidth(), GetClientHeight()));
@@ -916,6 +917,8 @@ void TWinControl::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, i
 // ---------------------------------------------------------------------------------------------
 // [paint tree]
 
+TRect TWinControl::ChildArea(const TControl*) const { return Rect(0, 0, GetClientWidth(), GetClientHeight()); }
+
 void TWinControl::PaintControl(TCanvas& Canvas) {
   if (!(GetControlStyle() & csOpaque)) {
     Canvas.GetBrush().SetColor(GetColor());
@@ -979,7 +982,6 @@ void TControl::PaintToDevice(TBitmap& Target, int32_t Ppi, TPoint At, const TRec
   PaintOwnTo(Target, Ppi, At, mine);
   auto* wc = dynamic_cast<TWinControl*>(this);
   if (!self || !wc) return;
-  const TRect inner = Bounds(At.X, At.Y, GetClientWidth(), GetClientHeight()).Intersect(mine);
   std::vector<TComponentRef<TControl>> kids;
   for (TControl* c : wc->controls_) kids.emplace_back(c);
   // As the paint cycle: graphic children first, then the windowed ones above them.
@@ -988,7 +990,8 @@ void TControl::PaintToDevice(TBitmap& Target, int32_t Ppi, TPoint At, const TRec
       TControl* c = k.Get();
       if (!c || !c->visible_ || c->FreePending()) continue;
       if ((dynamic_cast<TWinControl*>(c) != nullptr) != (pass == 1)) continue;
-      c->PaintToDevice(Target, Ppi, TPoint{At.X + c->left_, At.Y + c->top_}, inner, false);
+      const TRect area = wc->ChildArea(c).Offset(At.X, At.Y).Intersect(mine);
+      c->PaintToDevice(Target, Ppi, TPoint{At.X + c->left_, At.Y + c->top_}, area, false);
     }
 }
 

@@ -523,6 +523,10 @@ public:
   /// Runs CreateWnd for this control and its windowed descendants that have just come to lie
   /// on a form (the platform calls it when parents change and when a form is first shown).
   void UpdateWindowCreation();
+  /// The rectangle (client pixels of this control) that the child Child may show in: the
+  /// client area. A control whose frame holds children of its own (the grid's scroll bars)
+  /// returns more for those.
+  virtual TRect ChildArea(const TControl* Child) const;
   /// True when the control takes Key (Tab, Enter, Esc) itself while it has the focus, instead
   /// of the form moving the focus or clicking the default or cancel button. Default: false.
   virtual bool WantsKey(uint16_t Key) const;

@@ -102,12 +102,19 @@ TCustomGrid::TCustomGrid(TComponent* AOwner) : TCustomControl(AOwner) {
   StoreBounds(0, 0, 320, 120);
   SetTabStop(true);
   SetColor(clWindow);
+  for (bool vert : {true, false}) {
+    auto* bar = new TScrollBar(this);
+    bar->SetKind(vert ? sbVertical : sbHorizontal);
+    bar->SetVisible(false);
+    bar->SetParent(this);
+    bar->OnScroll = [this, vert](TObject*, TScrollCode Code, int32_t& Pos) { BarScrolled(vert, Code, Pos); };
+    (vert ? vertBar_ : horzBar_) = bar;
+  }
   LayoutScrollBars();
 }
 
 TCustomGrid::~TCustomGrid() {
   destroying_ = true;
-  StopRepeat();
   // The editor calls back into the grid; it must go while the grid is still whole.
   if (editor_) {
     // A focused editor drops the focus without events as it goes (see ~TWinControl).
@@ -171,6 +178,54 @@ void TCustomGrid::LayoutScrollBars() {
   vbar_ = v;
   hbar_ = h;
   laidOut_ = true;
+  PlaceScrollBars();
+}
+
+void TCustomGrid::PlaceScrollBars() {
+  if (!vertBar_ || !horzBar_) return;
+  const TRect c = GetClientRect();
+  vertBar_->SetBounds(c.Right, 0, ScrollBarSize, c.Bottom);
+  horzBar_->SetBounds(0, c.Bottom, c.Right, ScrollBarSize);
+  vertBar_->SetVisible(vbar_);
+  horzBar_->SetVisible(hbar_);
+  SyncScrollBars();
+}
+
+void TCustomGrid::SyncScrollBars() {
+  if (!vertBar_ || !horzBar_ || destroying_) return;
+  // The bar's range is the scrollable cells: positions Fixed..MaxFirst, one page of the cells
+  // wholly visible, so that the thumb shows how much of the grid the view holds.
+  auto sync = [](TScrollBar* bar, const Axis& a, int32_t first) {
+    const int32_t page = std::max(1, a.FullyVisible());
+    const int32_t lo = a.Fixed, hi = std::max(a.Fixed, a.MaxFirst());
+    bar->SetParams(first, lo, hi + page - 1, page);
+    bar->SetLargeChange(page);
+  };
+  sync(vertBar_, RowAxis(), topRow_);
+  sync(horzBar_, ColAxis(), leftCol_);
+}
+
+TRect TCustomGrid::ChildArea(const TControl* Child) const {
+  if (Child && (Child == vertBar_ || Child == horzBar_)) return Rect(0, 0, GetWidth(), GetHeight());
+  return TCustomControl::ChildArea(Child);
+}
+
+void TCustomGrid::BarScrolled(bool Vert, TScrollCode Code, int32_t& ScrollPos) {
+  if (Code == scEndScroll) return;
+  TComponentRef<TControl> self(this);
+  if (editorShown_) HideEditor();
+  if (!self) return;
+  if (!IsActiveControl() && CanFocus()) {
+    SetFocus();
+    if (!self) return;
+  }
+  if (Code == scTrack && !(options_ & goThumbTracking)) return;  // the cells follow on release
+  if (Vert)
+    MoveTopLeft(leftCol_, ScrollPos);
+  else
+    MoveTopLeft(ScrollPos, topRow_);
+  if (!self) return;
+  ScrollPos = Vert ? topRow_ : leftCol_;
 }
 
 void TCustomGrid::GeometryChanged() {
@@ -395,8 +450,7 @@ void TCustomGrid::MoveTopLeft(int32_t NewLeft, int32_t NewTop) {
   else
     InvalidateRectClient(client);
   if (!oldEditor.IsEmpty()) InvalidateRectClient(oldEditor.Offset(-dx, -dy));
-  InvalidateRectClient(ScrollBarRect(true));
-  InvalidateRectClient(ScrollBarRect(false));
+  SyncScrollBars();
   UpdateEditor();
   TopLeftChanged();
 }

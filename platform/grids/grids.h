@@ -14,7 +14,8 @@
 // ColWidths[0] + GridLineWidth. All coordinates are client pixels of the grid.
 //
 // The client area is the control less its scroll bars (right and bottom, ScrollBarSize
-// pixels, shown when ScrollBars asks for them and the cells do not fit). Child controls have
+// pixels, shown when ScrollBars asks for them and the cells do not fit). The bars are two
+// TScrollBar children of the grid that lie in its frame, outside the client area. Child controls have
 // no frame in this platform, so the grid has none either; put it on a TPanel for one.
 //
 // Painting order (deterministic, so that cell rectangles can be checked pixel by pixel):
@@ -42,7 +43,7 @@
 // (goRowSizing) drags that border; a fixed cell dragged with goColMoving/goRowMoving moves
 // its column/row. Each wheel notch moves the current row by one, the view following it.
 // The scroll bars scroll without moving the current cell; holding an arrow or the track
-// repeats after 400 ms every 50 ms; the thumb moves the cells while dragged with
+// repeats after 400 ms every 50 ms (TScrollBar); the thumb moves the cells while dragged with
 // goThumbTracking, else when it is released.
 //
 // Editing. The in-place editor (CreateEditor) is a child edit box over the current cell. It
@@ -66,6 +67,7 @@
 
 #include "platform/controls/controls.h"
 #include "platform/controls/forms.h"
+#include "platform/controls/scrollbar.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/rtl/stringlist.h"
 
@@ -208,7 +210,7 @@ public:
   /// Sets ScrollBars.
   void SetScrollBars(TScrollStyle Value);
   /// Thickness of a scroll bar in pixels (16).
-  static constexpr int32_t ScrollBarSize = 16;
+  static constexpr int32_t ScrollBarSize = TScrollBar::DefaultSize;
   /// True when the vertical scroll bar is shown now.
   bool VertScrollBarVisible() const;
   /// True when the horizontal scroll bar is shown now.
@@ -303,7 +305,8 @@ public:
   TMovedEvent OnColumnMoved;          ///< a column was dragged elsewhere (ColumnMoved)
   TMovedEvent OnRowMoved;             ///< a row was dragged elsewhere (RowMoved)
 
-  void WndProc(TMessage& Message) override;
+  /// The scroll bars may show in the frame; every other child within the client area.
+  TRect ChildArea(const TControl* Child) const override;
   /// Tab with goTabs, Enter with goEditing (it opens and closes the editor); other dialog
   /// keys go to the form.
   bool WantsKey(uint16_t Key) const override;
@@ -404,8 +407,7 @@ private:
     // The largest First that still fills the view.
     int32_t MaxFirst() const;
   };
-  enum TGridState : uint8_t { gsNormal, gsSelecting, gsRowSizing, gsColSizing, gsRowMoving, gsColMoving, gsScrolling };
-  enum ScrollPart : uint8_t { spNone, spLineUp, spLineDown, spPageUp, spPageDown, spThumb };
+  enum TGridState : uint8_t { gsNormal, gsSelecting, gsRowSizing, gsColSizing, gsRowMoving, gsColMoving };
 
   Axis ColAxis() const;
   Axis RowAxis() const;
@@ -422,13 +424,12 @@ private:
   void MoveCurrentTo(int32_t ACol, int32_t ARow, bool MoveAnchor, bool Show);
   void PaintCells(TCanvas& C, const Axis& H, const Axis& V, int32_t c0, int32_t c1, int32_t r0, int32_t r1,
                   int32_t x0, int32_t y0, bool FixedCol, bool FixedRow, const TRect& Clip);
-  void PaintScrollBars(TCanvas& C);
-  void PaintOneScrollBar(TCanvas& C, bool Vert);
-  TRect ScrollBarRect(bool Vert) const;
-  ScrollPart HitScrollBar(bool Vert, int32_t X, int32_t Y, TRect* Thumb = nullptr) const;
-  TRect ThumbRect(bool Vert) const;
-  void ScrollBarAction(bool Vert, ScrollPart Part);
-  void ThumbTo(bool Vert, int32_t Pos, bool Apply);
+  // Places and shows the bars after a layout, then SyncScrollBars.
+  void PlaceScrollBars();
+  // Gives the bars the range, page and position of the view.
+  void SyncScrollBars();
+  // A scroll bar's action: the view moves to ScrollPos (while tracking only with goThumbTracking).
+  void BarScrolled(bool Vert, TScrollCode Code, int32_t& ScrollPos);
   int32_t SizingHit(int32_t X, int32_t Y, bool& Vert) const;
   void UpdateEditor();
   void CommitEdit();
@@ -441,7 +442,6 @@ private:
   // Where a keyboard move starts: the current cell, or the hidden selection's corner (cut to
   // the scrollable cells when Clamped).
   TGridCoord MoveOrigin(bool Clamped) const;
-  void StopRepeat();
 
   std::vector<int32_t> colWidths_;
   std::vector<int32_t> rowHeights_;
@@ -473,12 +473,11 @@ private:
   int32_t moveFrom_ = -1;
   int32_t moveTo_ = -1;
   bool pressedOnCurrent_ = false;
-  bool scrollVert_ = false;
-  ScrollPart scrollPart_ = spNone;
-  int32_t thumbGrab_ = 0;      // offset of the press inside the thumb
-  int32_t thumbPixel_ = -1;    // thumb position while dragged without tracking
-  int32_t thumbPos_ = -1;      // scroll position the dragged thumb stands for
   TPoint lastMouse_{};
+
+  // Scroll bars (children of the grid, owned by it)
+  TScrollBar* vertBar_ = nullptr;
+  TScrollBar* horzBar_ = nullptr;
 
   // Editor
   TInplaceEdit* editor_ = nullptr;  // owned by the grid (component ownership)

@@ -1,5 +1,5 @@
 // TCustomGrid input: keyboard navigation, mouse selection, sizing and moving by the fixed
-// cells, the scroll bars (drawn and driven by the grid itself) and the wheel.
+// cells and the wheel (the scroll bars are TScrollBar children: see BarScrolled).
 #include <algorithm>
 
 #include "platform/controls/application.h"
@@ -9,11 +9,7 @@
 namespace vek {
 
 namespace {
-constexpr uint32_t kRepeatTimer = 0x6701;
-constexpr uint32_t kRepeatDelayMs = 400;
-constexpr uint32_t kRepeatRateMs = 50;
 constexpr int32_t kSizingZone = 3;  // pixels either side of a border that grab it
-constexpr int32_t kMinThumb = 8;
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -209,115 +205,6 @@ void TCustomGrid::DoExit() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// [scroll bars]
-
-TRect TCustomGrid::ScrollBarRect(bool Vert) const {
-  TRect c = GetClientRect();
-  if (Vert) return vbar_ ? Rect(c.Right, 0, GetWidth(), c.Bottom) : TRect{};
-  return hbar_ ? Rect(0, c.Bottom, c.Right, GetHeight()) : TRect{};
-}
-
-TRect TCustomGrid::ThumbRect(bool Vert) const {
-  TRect bar = ScrollBarRect(Vert);
-  if (bar.IsEmpty()) return TRect{};
-  Axis a = Vert ? RowAxis() : ColAxis();
-  int32_t lo = a.Fixed, hi = a.MaxFirst();
-  int32_t page = std::max(1, a.FullyVisible());
-  int32_t len = Vert ? bar.Height() : bar.Width();
-  int32_t track = len - 2 * ScrollBarSize;
-  if (track < kMinThumb || hi <= lo) return TRect{};
-  int64_t range = static_cast<int64_t>(hi - lo) + page;
-  int32_t thumb = static_cast<int32_t>(std::max<int64_t>(kMinThumb, static_cast<int64_t>(track) * page / range));
-  thumb = std::min(thumb, track);
-  int32_t pos = thumbPixel_ >= 0 && state_ == gsScrolling && scrollVert_ == Vert
-                    ? thumbPixel_
-                    : static_cast<int32_t>(static_cast<int64_t>(track - thumb) * ((Vert ? topRow_ : leftCol_) - lo) /
-                                           (hi - lo));
-  pos = std::clamp(pos, 0, track - thumb);
-  int32_t s = ScrollBarSize + pos;
-  return Vert ? Rect(bar.Left, bar.Top + s, bar.Right, bar.Top + s + thumb)
-              : Rect(bar.Left + s, bar.Top, bar.Left + s + thumb, bar.Bottom);
-}
-
-TCustomGrid::ScrollPart TCustomGrid::HitScrollBar(bool Vert, int32_t X, int32_t Y, TRect* Thumb) const {
-  TRect bar = ScrollBarRect(Vert);
-  if (bar.IsEmpty() || !bar.Contains(TPoint{X, Y})) return spNone;
-  int32_t p = Vert ? Y - bar.Top : X - bar.Left;
-  int32_t len = Vert ? bar.Height() : bar.Width();
-  if (p < ScrollBarSize) return spLineUp;
-  if (p >= len - ScrollBarSize) return spLineDown;
-  TRect t = ThumbRect(Vert);
-  if (Thumb) *Thumb = t;
-  if (t.IsEmpty()) return spNone;
-  int32_t t0 = Vert ? t.Top - bar.Top : t.Left - bar.Left;
-  int32_t t1 = Vert ? t.Bottom - bar.Top : t.Right - bar.Left;
-  if (p < t0) return spPageUp;
-  if (p >= t1) return spPageDown;
-  return spThumb;
-}
-
-void TCustomGrid::ScrollBarAction(bool Vert, ScrollPart Part) {
-  Axis a = Vert ? RowAxis() : ColAxis();
-  int32_t page = std::max(1, a.FullyVisible());
-  int32_t pos = Vert ? topRow_ : leftCol_;
-  int32_t np = pos;
-  switch (Part) {
-    case spLineUp: np = pos - 1; break;
-    case spLineDown: np = pos + 1; break;
-    case spPageUp: np = pos - page; break;
-    case spPageDown: np = pos + page; break;
-    default: return;
-  }
-  if (Vert)
-    MoveTopLeft(leftCol_, np);
-  else
-    MoveTopLeft(np, topRow_);
-}
-
-void TCustomGrid::ThumbTo(bool Vert, int32_t Pixel, bool Apply) {
-  TRect bar = ScrollBarRect(Vert);
-  Axis a = Vert ? RowAxis() : ColAxis();
-  int32_t lo = a.Fixed, hi = a.MaxFirst();
-  TRect t = ThumbRect(Vert);
-  if (bar.IsEmpty() || t.IsEmpty() || hi <= lo) return;
-  int32_t thumb = Vert ? t.Height() : t.Width();
-  int32_t track = (Vert ? bar.Height() : bar.Width()) - 2 * ScrollBarSize;
-  int32_t px = std::clamp(Pixel, 0, std::max(0, track - thumb));
-  int32_t pos = lo;
-  if (track > thumb)
-    pos = lo + static_cast<int32_t>((static_cast<int64_t>(px) * (hi - lo) + (track - thumb) / 2) / (track - thumb));
-  thumbPos_ = pos;
-  if (Apply) {
-    thumbPixel_ = -1;
-    if (Vert)
-      MoveTopLeft(leftCol_, pos);
-    else
-      MoveTopLeft(pos, topRow_);
-  } else {
-    thumbPixel_ = px;
-  }
-  InvalidateRectClient(bar);
-}
-
-void TCustomGrid::StopRepeat() {
-  if (HasHandle()) KillTimer(GetHandle(), kRepeatTimer);
-}
-
-void TCustomGrid::WndProc(TMessage& Message) {
-  if (Message.Msg == WM_TIMER && static_cast<uint32_t>(Message.WParam) == kRepeatTimer) {
-    if (state_ != gsScrolling || scrollPart_ == spThumb || scrollPart_ == spNone) {
-      StopRepeat();
-      return;
-    }
-    SetTimer(GetHandle(), kRepeatTimer, kRepeatRateMs);
-    // A page step stops once the thumb has reached the mouse.
-    if (HitScrollBar(scrollVert_, lastMouse_.X, lastMouse_.Y) == scrollPart_) ScrollBarAction(scrollVert_, scrollPart_);
-    return;
-  }
-  TCustomControl::WndProc(Message);
-}
-
-// ---------------------------------------------------------------------------------------------
 // [mouse]
 
 // Index of the column (Vert true: its right border) or row whose border lies under (X, Y)
@@ -368,25 +255,6 @@ void TCustomGrid::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, i
       SetFocus();
       if (!self) return;
     }
-    for (bool vert : {true, false}) {
-      TRect thumb;
-      ScrollPart part = HitScrollBar(vert, X, Y, &thumb);
-      if (part == spNone) continue;
-      if (editorShown_) HideEditor();
-      state_ = gsScrolling;
-      scrollVert_ = vert;
-      scrollPart_ = part;
-      if (part == spThumb) {
-        thumbGrab_ = vert ? Y - thumb.Top : X - thumb.Left;
-      } else {
-        ScrollBarAction(vert, part);
-        if (!self) return;
-        SetTimer(GetHandle(), kRepeatTimer, kRepeatDelayMs);
-      }
-      InvalidateRectClient(ScrollBarRect(vert));
-      TCustomControl::MouseDown(Button, Shift, X, Y);
-      return;
-    }
     bool vert = false;
     int32_t s = SizingHit(X, Y, vert);
     if (s >= 0) {
@@ -425,14 +293,6 @@ void TCustomGrid::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
   TComponentRef<TControl> self(this);
   lastMouse_ = TPoint{X, Y};
   switch (state_) {
-    case gsScrolling:
-      if (scrollPart_ == spThumb) {
-        TRect bar = ScrollBarRect(scrollVert_);
-        int32_t p = (scrollVert_ ? Y - bar.Top : X - bar.Left) - ScrollBarSize - thumbGrab_;
-        ThumbTo(scrollVert_, p, (options_ & goThumbTracking) != 0);
-        if (!self) return;
-      }
-      break;
     case gsColSizing:
       SetColWidths(sizingIndex_, std::max(0, X - sizingOrigin_));
       if (!self) return;
@@ -486,16 +346,6 @@ void TCustomGrid::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int
   state_ = gsNormal;
   if (Button == mbLeft) {
     switch (st) {
-      case gsScrolling:
-        StopRepeat();
-        if (scrollPart_ == spThumb && thumbPixel_ >= 0) {
-          ThumbTo(scrollVert_, thumbPixel_, true);
-          if (!self) return;
-        }
-        thumbPixel_ = -1;
-        scrollPart_ = spNone;
-        InvalidateRectClient(ScrollBarRect(scrollVert_));
-        break;
       case gsColMoving:
         if (moveTo_ != moveFrom_) MoveColumn(moveFrom_, moveTo_);
         if (!self) return;
@@ -513,8 +363,6 @@ void TCustomGrid::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int
         break;
       default: break;
     }
-  } else if (st == gsScrolling) {
-    state_ = st;  // another button: the left one still drives the bar
   }
   pressedOnCurrent_ = false;
   TCustomControl::MouseUp(Button, Shift, X, Y);

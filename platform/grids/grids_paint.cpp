@@ -1,5 +1,6 @@
 // TCustomGrid painting: the four cell areas, grid lines, fixed edges, focus frame, the empty
-// area and the scroll bars. The order is fixed (see grids.h) so pixel tests can rely on it.
+// area and the corner between the scroll bars (the bars are TScrollBar children). The order
+// is fixed (see grids.h) so pixel tests can rely on it.
 #include <algorithm>
 
 #include "platform/controls/stdlook.h"
@@ -11,24 +12,7 @@ namespace vek {
 namespace {
 constexpr TColor kFixedLineColor = clBlack;
 constexpr TColor kLineColor = clSilver;
-constexpr TColor kTrackColor = cl3DLight;
 
-// A solid triangle pointing up, down, left or right, centred in R.
-void DrawArrow(TCanvas& C, const TRect& R, int Dir, bool Enabled) {
-  int32_t cx = (R.Left + R.Right) / 2, cy = (R.Top + R.Bottom) / 2;
-  C.GetPen().SetMode(pmCopy);
-  C.GetPen().SetWidth(1);
-  C.GetPen().SetStyle(psSolid);
-  C.GetPen().SetColor(Enabled ? clBtnText : clBtnShadow);
-  for (int32_t i = 0; i < 4; ++i) {
-    switch (Dir) {
-      case 0: C.MoveTo(cx - i, cy - 2 + i); C.LineTo(cx + i + 1, cy - 2 + i); break;           // up
-      case 1: C.MoveTo(cx - 3 + i, cy - 1 + i); C.LineTo(cx + 4 - i, cy - 1 + i); break;       // down
-      case 2: C.MoveTo(cx - 2 + i, cy - i); C.LineTo(cx - 2 + i, cy + i + 1); break;           // left
-      default: C.MoveTo(cx - 1 + i, cy - 3 + i); C.LineTo(cx - 1 + i, cy + 4 - i); break;      // right
-    }
-  }
-}
 }  // namespace
 
 TCanvas& TCustomGrid::GetCanvas() {
@@ -42,7 +26,13 @@ void TCustomGrid::PaintWindow(TCanvas& Canvas) {
   Canvas.SetClipRect(GetClientRect());
   Paint();
   Canvas.ClearClipRect();
-  PaintScrollBars(Canvas);
+  // The square between the two bars (the bars paint themselves).
+  if (vbar_ && hbar_) {
+    TRect cl = GetClientRect();
+    Canvas.GetBrush().SetStyle(bsSolid);
+    Canvas.GetBrush().SetColor(clBtnFace);
+    Canvas.FillRect(Rect(cl.Right, cl.Bottom, GetWidth(), GetHeight()));
+  }
 }
 
 void TCustomGrid::Paint() {
@@ -179,49 +169,6 @@ void TCustomGrid::PaintCells(TCanvas& C, const Axis& H, const Axis& V, int32_t c
     }
     y = rowBottom;
   }
-}
-
-void TCustomGrid::PaintScrollBars(TCanvas& C) {
-  if (vbar_) PaintOneScrollBar(C, true);
-  if (hbar_) PaintOneScrollBar(C, false);
-  if (vbar_ && hbar_) {
-    TRect cl = GetClientRect();
-    C.GetBrush().SetStyle(bsSolid);
-    C.GetBrush().SetColor(clBtnFace);
-    C.FillRect(Rect(cl.Right, cl.Bottom, GetWidth(), GetHeight()));
-  }
-}
-
-void TCustomGrid::PaintOneScrollBar(TCanvas& C, bool Vert) {
-  TRect bar = ScrollBarRect(Vert);
-  if (bar.IsEmpty()) return;
-  bool enabled = IsEnabledInTree();
-  int32_t len = Vert ? bar.Height() : bar.Width();
-  int32_t b = std::min(ScrollBarSize, len / 2);
-  TRect first = Vert ? Rect(bar.Left, bar.Top, bar.Right, bar.Top + b) : Rect(bar.Left, bar.Top, bar.Left + b, bar.Bottom);
-  TRect last = Vert ? Rect(bar.Left, bar.Bottom - b, bar.Right, bar.Bottom)
-                    : Rect(bar.Right - b, bar.Top, bar.Right, bar.Bottom);
-  TRect track = Vert ? Rect(bar.Left, first.Bottom, bar.Right, last.Top) : Rect(first.Right, bar.Top, last.Left, bar.Bottom);
-  C.GetBrush().SetStyle(bsSolid);
-  C.GetBrush().SetColor(kTrackColor);
-  if (!track.IsEmpty()) C.FillRect(track);
-  bool pressing = state_ == gsScrolling && scrollVert_ == Vert;
-  if (pressing && (scrollPart_ == spPageUp || scrollPart_ == spPageDown)) {
-    TRect t = ThumbRect(Vert);
-    TRect part = scrollPart_ == spPageUp ? (Vert ? Rect(track.Left, track.Top, track.Right, t.Top)
-                                                 : Rect(track.Left, track.Top, t.Left, track.Bottom))
-                                         : (Vert ? Rect(track.Left, t.Bottom, track.Right, track.Bottom)
-                                                 : Rect(t.Right, track.Top, track.Right, track.Bottom));
-    C.GetBrush().SetColor(clBtnShadow);
-    if (!t.IsEmpty()) C.FillRect(part);
-  }
-  TRect f1 = first, f2 = last;
-  DrawButtonFace(C, f1, pressing && scrollPart_ == spLineUp);
-  DrawArrow(C, f1, Vert ? 0 : 2, enabled);
-  DrawButtonFace(C, f2, pressing && scrollPart_ == spLineDown);
-  DrawArrow(C, f2, Vert ? 1 : 3, enabled);
-  TRect t = ThumbRect(Vert);
-  if (!t.IsEmpty()) DrawButtonFace(C, t, false);
 }
 
 } // namespace vek

@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "platform/controls/classes.h"
+#include "platform/controls/forms.h"
+#include "platform/grids/grids.h"
 #include "platform/rtl/datetime.h"
 #include "support/vek_error.h"
 #include "support/vek_stringarray.h"
@@ -29,6 +31,7 @@ namespace vek {
 
 class TStream;
 class TTextFile;
+class TSpeedButton;
 
 // =============================================================================================
 // [1] Types, tags and errors
@@ -209,6 +212,8 @@ public:
   void Sort(int32_t Col, int32_t ColSec, bool Ascending);
   /// Restores the unsorted order; SortColumn and SortColumnSec become -1.
   void UnSort();
+  /// SortColumn and SortColumnSec become -1 and the order stays (rows were inserted).
+  void ForgetSortColumns() { sortColumn_ = sortColumnSec_ = -1; }
 
   // Clipboard (lines end with LF)
   /// Copies a block to the clipboard, TAB-separated or padded to column widths.
@@ -302,7 +307,7 @@ public:
   std::function<void(int32_t Col, const std::string& Attributes)> OnReadColumnAttributes;
 
 private:
-  friend class TRLFileReader;
+  friend class TRLFileReader;  // the file reader fills the fields directly
   void ResizeColumnArrays(int32_t n, const char* Failure);
   void UpdateProgress();
   void DetachChange();
@@ -376,5 +381,461 @@ bool CheckIfValidReplist(TStream& Stream, const std::string& DataID);
 //   that are no numbers count as 0, elements outside the table are ignored, and an input
 //   that ends early leaves what was read.
 // - Progress: OnPercentDone fires every ProgressStep cells written or read.
+
+// =============================================================================================
+// [4] TReportListView
+// =============================================================================================
+
+/// OnCheckedChange: (Sender, State, Col, Row): the user toggled the mark of data cell
+/// (Col, Row) to State.
+using TCheckStateChangeEvent = std::function<void(TObject* Sender, bool State, int32_t Col, int32_t Row)>;
+/// OnRequestEditFormat: (Sender, Col, Row, Format): the row editor asks for the format of
+/// column Col for row Row; Format starts as the column format.
+using TRequestEditFormatEvent = std::function<void(TObject* Sender, int32_t Col, int32_t Row, std::string& Format)>;
+/// OnBeforeRenderCell: (Sender, ACol, ARow, PenColor, BrushColor, FontColor, FontStyles, Text)
+/// for data cell (ACol, ARow) (data column and row); every value may be changed.
+using TRenderCellEvent = std::function<void(TObject* Sender, int32_t ACol, int32_t ARow, TColor& PenColor,
+                                            TColor& BrushColor, TColor& FontColor, TFontStyles& FontStyles,
+                                            std::string& Text)>;
+
+/// A grid that shows a TRLData: an optional common header row, an optional row of column
+/// headers (click to sort), and one grid row per data row; it draws every cell itself (row
+/// shading, selected and highlighted rows and columns, check boxes, password masking,
+/// alignment, shortened texts), keeps a single or multiple row selection, toggles check
+/// marks by mouse, edits cells in place and edits whole rows in a dialog (EditRowEntries).
+///
+/// Grid column g shows data column g + 1; grid row g >= FixedRows shows data row
+/// g - FixedRows + 1. Public operations take data columns 1 .. NrOfColumns and data rows
+/// 1 .. NrOfRows; indices outside are ignored by setters and give 0, false or "" from getters.
+/// "Repaint" below means the view paints at once (nothing while SuppressPaint is set).
+///
+/// Password columns show "******" wherever their text would appear: in the cells, the
+/// in-place editor, the row editor and the clipboard texts (a checked password column keeps
+/// its real check box). Selections are bit 7 of the store's row and column attribute bytes.
+class TReportListView : public TDrawGrid {
+public:
+  /// 5 columns "C-1".."C-5", 4 rows, one header row, the defaults of the properties below.
+  explicit TReportListView(TComponent* AOwner);
+  ~TReportListView() override;
+
+  // Data and geometry
+  /// The data shown (owned by the view).
+  TRLData& Data() { return *data_; }
+  /// The data shown.
+  const TRLData& Data() const { return *data_; }
+  /// Number of data columns.
+  int32_t GetNrOfColumns() const { return data_->GetNrOfColumns(); }
+  /// Sets NrOfColumns; added columns take the width of the previous last column.
+  void SetNrCols(int32_t n);
+  /// Number of data rows.
+  int32_t GetNrOfRows() const { return data_->GetNrOfRows(); }
+  /// Sets NrOfRows; the grid selection goes back to cell (0, 0).
+  void SetNrRows(int32_t n);
+  /// Number of header rows (common header and column headers as shown).
+  int32_t CountHeadRows() const { return (commonHeaderVisible_ ? 1 : 0) + (columnHeadersVisible_ ? 1 : 0); }
+  /// Text of the common header (kept in the data).
+  const std::string& GetCommonHeader() const { return data_->GetCommonHeader(); }
+  /// Sets CommonHeader; OnChange, repaint.
+  void SetCommonHeader(const std::string& S);
+  /// True when the common header row is shown (false).
+  bool GetCommonHeaderVisible() const { return commonHeaderVisible_; }
+  /// Shows or hides the common header row.
+  void SetCommonHeaderVisible(bool v);
+  /// Alignment of the common header text (centred).
+  TAlignment GetCommonHeaderAlignment() const { return commonHeaderAlignment_; }
+  /// Sets CommonHeaderAlignment.
+  void SetCommonHeaderAlignment(TAlignment v);
+  /// True when the column header row is shown (true).
+  bool GetColumnHeadersVisible() const { return columnHeadersVisible_; }
+  /// Shows or hides the column header row.
+  void SetColumnHeadersVisible(bool v);
+  /// True when the first column is fixed (grey, not scrolling) (false).
+  bool GetFixedFirstColumn() const { return fixedFirstColumn_; }
+  /// Sets FixedFirstColumn.
+  void SetFixedFirstColumn(bool v);
+  /// Sets the default column width of the grid; repaint; OnChangeSetup.
+  void SetDefaultColWidth(int32_t w);
+  /// Sets the default row height; header rows keep the text height + 6; repaint; OnChangeSetup.
+  void SetDefaultRowHeight(int32_t h);
+  /// First scrollable column, counted from 1.
+  int32_t GetLeftCol() const { return TDrawGrid::GetLeftCol() + 1; }
+  /// Scrolls so that data column v comes first (clamped to the scrollable columns).
+  void SetLeftCol(int32_t v);
+  /// Sets the grid row shown first below the headers (clamped to the data rows).
+  void SetTopRow(int32_t v);
+
+  // Colours and look (each setter stores, repaints and fires OnChangeSetup)
+  TColor GetColorCommonHd() const { return colorCommonHd_; }          ///< common header background
+  void SetColorCommonHd(TColor c) { SetLook(colorCommonHd_, c); }     ///< sets ColorCommonHd
+  TColor GetColorCommonHdText() const { return colorCommonHdText_; }  ///< common header text
+  void SetColorCommonHdText(TColor c) { SetLook(colorCommonHdText_, c); } ///< sets ColorCommonHdText
+  TColor GetColorColumnHd() const { return GetFixedColor(); }         ///< column header background (FixedColor)
+  void SetColorColumnHd(TColor c);                                    ///< sets ColorColumnHd
+  TColor GetColorColumnHdText() const { return colorColumnHdText_; }  ///< column header text
+  void SetColorColumnHdText(TColor c) { SetLook(colorColumnHdText_, c); } ///< sets ColorColumnHdText
+  TColor GetColorText() const { return colorText_; }                  ///< text of data cells
+  void SetColorText(TColor c) { SetLook(colorText_, c); }             ///< sets ColorText
+  TColor GetColorBkgdNormal() const { return colorBkgdNormal_; }      ///< background of normal row blocks
+  void SetColorBkgdNormal(TColor c) { SetLook(colorBkgdNormal_, c); } ///< sets ColorBkgdNormal
+  TColor GetColorBkgdShaded() const { return colorBkgdShaded_; }      ///< background of shaded row blocks
+  void SetColorBkgdShaded(TColor c) { SetLook(colorBkgdShaded_, c); } ///< sets ColorBkgdShaded
+  int32_t GetRowColPattern() const { return rowColPattern_; }         ///< rows per shading block (<= 0: none)
+  void SetRowColPattern(int32_t n) { SetLook(rowColPattern_, n); }    ///< sets RowColPattern
+  TColor GetColorSelectedRow() const { return colorSelectedRow_; }    ///< selected row background
+  void SetColorSelectedRow(TColor c) { SetLook(colorSelectedRow_, c); } ///< sets ColorSelectedRow
+  TColor GetColorSelectedRowText() const { return colorSelectedRowText_; } ///< selected row text
+  void SetColorSelectedRowText(TColor c) { SetLook(colorSelectedRowText_, c); } ///< sets ColorSelectedRowText
+  TColor GetColorSelectedCol() const { return colorSelectedCol_; }    ///< selected column background
+  void SetColorSelectedCol(TColor c) { SetLook(colorSelectedCol_, c); } ///< sets ColorSelectedCol
+  TColor GetColorSelectedColText() const { return colorSelectedColText_; } ///< selected column text
+  void SetColorSelectedColText(TColor c) { SetLook(colorSelectedColText_, c); } ///< sets ColorSelectedColText
+  TColor GetColorSelectedBoth() const { return colorSelectedBoth_; }  ///< cell in selected row and column
+  void SetColorSelectedBoth(TColor c) { SetLook(colorSelectedBoth_, c); } ///< sets ColorSelectedBoth
+  TColor GetColorSelectedBothText() const { return colorSelectedBothText_; } ///< its text
+  void SetColorSelectedBothText(TColor c) { SetLook(colorSelectedBothText_, c); } ///< sets ColorSelectedBothText
+  TColor GetColorHigh() const { return colorHigh_; }                  ///< highlighted row or column
+  void SetColorHigh(TColor c) { SetLook(colorHigh_, c); }             ///< sets ColorHigh
+  TColor GetColorHighText() const { return colorHighText_; }          ///< highlighted text
+  void SetColorHighText(TColor c) { SetLook(colorHighText_, c); }     ///< sets ColorHighText
+  int32_t GetHighLightRow() const { return highLightRow_; }           ///< data row highlighted (0: none)
+  void SetHighLightRow(int32_t r) { SetLook(highLightRow_, r); }      ///< sets HighLightRow
+  int32_t GetHighLightColumn() const { return highLightColumn_; }     ///< data column highlighted (0: none)
+  void SetHighLightColumn(int32_t c) { SetLook(highLightColumn_, c); } ///< sets HighLightColumn
+  bool GetHighLightBold() const { return highLightBold_; }            ///< highlighted cells in bold
+  void SetHighLightBold(bool b) { SetLook(highLightBold_, b); }       ///< sets HighLightBold
+  TColor GetInterRowIndicatorColor() const { return interRowColor_; } ///< pen colour of the inter-row indicator
+  void SetInterRowIndicatorColor(TColor c) { SetLook(interRowColor_, c); } ///< sets it
+  int32_t GetInterRowIndicatorWidth() const { return interRowWidth_; } ///< pen width of the indicator
+  void SetInterRowIndicatorWidth(int32_t w) { SetLook(interRowWidth_, w); } ///< sets it
+  /// Text shown when there are no rows.
+  const std::string& GetEmptyMessage() const { return emptyMessage_; }
+  /// Sets EmptyMessage.
+  void SetEmptyMessage(const std::string& S);
+  /// Colour of the empty message.
+  TColor GetColorEmptyMsg() const { return colorEmptyMsg_; }
+  /// Sets ColorEmptyMsg.
+  void SetColorEmptyMsg(TColor c);
+  /// Data row above which the inter-row indicator is drawn (0: none; NrOfRows + 1: below the last).
+  int32_t GetInterRowIndi() const { return interRowIndi_; }
+  /// Sets the inter-row indicator row; repaint.
+  void SetInterRowIndi(int32_t r);
+  /// True while painting is suppressed.
+  bool GetSuppressPaint() const { return suppressPaint_; }
+  /// Suppresses painting, or ends the suppression and repaints.
+  void SetSuppressPaint(bool v);
+  /// Enables the view (a disabled view draws its texts in the inactive caption colour).
+  void SetEnabled(bool Value) override;
+
+  // Behaviour
+  int32_t GetRowSelectMode() const { return rowSelectMode_; } ///< 0 none, 1 single row, 2 multiple rows (1)
+  /// Sets RowSelectMode (clamped to 0..2); 0 and 1 clear the row marks; OnSelectedChange.
+  void SetRowSelectMode(int32_t m);
+  bool GetUseCtrlForMultiSel() const { return useCtrlForMultiSel_; } ///< mode 2: Ctrl toggles (true)
+  void SetUseCtrlForMultiSel(bool v) { useCtrlForMultiSel_ = v; }    ///< sets UseCtrlForMultiSel
+  bool GetSortEnabled() const { return sortEnabled_; }               ///< a header click sorts (true)
+  void SetSortEnabled(bool v) { sortEnabled_ = v; }                  ///< sets SortEnabled
+  bool GetShowEmptyCheckBoxes() const { return showEmptyCheckBoxes_; } ///< boxes in empty cells too (true)
+  void SetShowEmptyCheckBoxes(bool v);                               ///< sets ShowEmptyCheckBoxes; repaint
+  bool GetROCheckmarks() const { return roCheckmarks_; }             ///< marks cannot be toggled, no box (false)
+  void SetROCheckmarks(bool v);                                      ///< sets ROCheckmarks; repaint
+  bool GetAutoAdvance() const { return autoAdvance_; }               ///< Enter in the editor goes down (false)
+  void SetAutoAdvance(bool v) { autoAdvance_ = v; }                  ///< sets AutoAdvance
+
+  // Columns (data columns 1 .. NrOfColumns)
+  TNameStrType GetColName(int32_t c) const { return data_->GetColName(c); } ///< name of column c
+  void SetColName(int32_t c, const TNameStrType& Name);                     ///< sets it; OnChange, repaint
+  TColFmtString GetColumnFormat(int32_t c) const { return data_->GetColumnFormat(c); } ///< format of column c
+  void SetColumnFormat(int32_t c, const TColFmtString& Fmt);                ///< sets it; OnChange, repaint
+  bool GetCheckedCol(int32_t c) const { return data_->GetCheckedCol(c); }   ///< column carries check marks
+  void SetCheckedCol(int32_t c, bool On);                                    ///< sets it; OnChange, repaint
+  /// The data's ColumnIndex.
+  int32_t ColumnIndex(const std::string& Name, bool Partial) const { return data_->ColumnIndex(Name, Partial); }
+  TAlignment GetColAlignment(int32_t c) const;           ///< alignment of column c
+  void SetColAlignment(int32_t c, TAlignment a);         ///< sets it; OnChange, repaint
+  bool GetColumnIsPwd(int32_t c) const;                  ///< column shows "******"
+  void SetColumnIsPwd(int32_t c, bool v);                ///< sets it; OnChange, repaint
+  bool GetColumnEditable(int32_t c) const;               ///< column may be edited in place
+  void SetColumnEditable(int32_t c, bool v);             ///< sets it (store only)
+  /// Width of data column c (0 for c <= 0).
+  int32_t GetColWidths(int32_t c) const { return c <= 0 ? 0 : TDrawGrid::GetColWidths(c - 1); }
+  /// Sets the width of data column c; OnChangeSetup.
+  void SetColWidths(int32_t c, int32_t w);
+  /// Sizes column c to its widest text (+ Extra + 9 pixels), with the name when IncludeHeader.
+  void AutoColWidth(int32_t c, bool IncludeHeader, int32_t Extra);
+  /// Makes column c take the room the other columns leave (less Margin, at least 16); OnChangeSetup.
+  void ExpandColWidth(int32_t c, int32_t Margin);
+
+  // Cells and marks (the data's, with painting around bulk changes)
+  std::string GetElem(int32_t c, int32_t r) const { return data_->GetElem(c, r); }            ///< visible text
+  void SetElem(int32_t c, int32_t r, const std::string& S) { data_->SetElem(c, r, S); }       ///< stores a text
+  bool GetElemChecked(int32_t c, int32_t r) const { return data_->GetElemChecked(c, r); }     ///< mark state
+  void SetElemChecked(int32_t c, int32_t r, bool v) { data_->SetElemChecked(c, r, v); }       ///< sets a mark
+  int32_t CountCheckedElemsInCol(int32_t c) const { return data_->CountCheckedElemsInCol(c); } ///< checked in a column
+  int32_t CountCheckedElemsInRow(int32_t r) const { return data_->CountCheckedElemsInRow(r); } ///< checked in a row
+  double GetAsNumber(int32_t c, int32_t r) const { return data_->GetAsNumber(c, r); }         ///< text as a number
+  std::string GetCellDefaultValue(int32_t c, int32_t r) const { return data_->GetCellDefaultValue(c, r); } ///< format default
+  void SetAllCheckmarksOfCol(int32_t c, bool v);   ///< the data's, repainted once
+  void InvertAllCheckmarksOfCol(int32_t c);        ///< the data's, repainted once
+  void Fill(const std::string& S);                 ///< the data's, repainted once
+  /// The data's Clear; the alignment, password and editable flags are cleared too.
+  void Clear();
+  /// Copies a block (password columns masked); see TRLData.
+  void CopyToClipBoard(int32_t ColFirst, int32_t RowFirst, int32_t ColLast, int32_t RowLast, bool IncludeHeader,
+                       bool UseTabs) { data_->CopyToClipBoard(ColFirst, RowFirst, ColLast, RowLast, IncludeHeader, UseTabs); }
+  /// Copies a block with a separator (password columns masked).
+  void CopyToClipBoard(int32_t ColFirst, int32_t RowFirst, int32_t ColLast, int32_t RowLast, bool IncludeHeader,
+                       const std::string& Separator) { data_->CopyToClipBoard(ColFirst, RowFirst, ColLast, RowLast, IncludeHeader, Separator); }
+  const std::string& GetComment() const { return data_->GetComment(); } ///< the data's Comment
+  void SetComment(const std::string& S) { data_->SetComment(S); }       ///< sets it
+  const std::string& GetDataID() const { return data_->GetDataID(); }   ///< the data's DataID
+  void SetDataID(const std::string& S) { data_->SetDataID(S); }         ///< sets it
+
+  // Sorting
+  void Sort(int32_t Col, int32_t ColSec, bool Ascending); ///< sorts and repaints
+  void UnSort();                                          ///< restores the unsorted order, repaints
+  int32_t GetSortColumn() const { return data_->GetSortColumn(); }       ///< primary sort column (-1)
+  int32_t GetSortColumnSec() const { return data_->GetSortColumnSec(); } ///< secondary sort column (-1)
+  bool GetSortOrder() const { return data_->GetSortOrder(); }            ///< direction of the last sort
+  /// Sets the secondary sort column (-1 .. NrOfColumns; others are ignored); OnChangeSetup.
+  void SetSortColumnSec(int32_t c);
+
+  // Selection
+  bool GetRowSelect(int32_t r) const;          ///< data row r is selected
+  void SetRowSelect(int32_t r, bool On);       ///< selects or deselects row r; OnSelectedChange
+  bool GetColSelect(int32_t c) const;          ///< data column c is selected
+  void SetColSelect(int32_t c, bool On);       ///< selects or deselects column c; OnSelectedChange
+  int32_t FirstSelectedRow() const;            ///< lowest selected row, 0 when none
+  int32_t FirstSelectedColumn() const;         ///< lowest selected column, 0 when none
+  int32_t NumSelectedRows() const;             ///< number of selected rows
+  int32_t NumSelectedColumns() const;          ///< number of selected columns
+  void SelectAllRows();                        ///< selects every row
+  void DeselectAllRows();                      ///< deselects every row
+  void SelectAllColumns();                     ///< selects every column
+  void DeselectAllColumns();                   ///< deselects every column
+  /// The cell at client point (X, Y): Col = data column (0 outside), Row = data row, -1 for the
+  /// column header row, -2 for the common header row, 0 outside.
+  void MouseCell(int32_t X, int32_t Y, int32_t& Col, int32_t& Row) const;
+
+  // Rows
+  /// Inserts an empty row at Row (1 .. NrOfRows), appends one for a larger Row (which then
+  /// becomes the new last row), adds nothing for Row <= 0; the data become unsorted. Returns Row.
+  int32_t InsertRow(int32_t Row);
+  /// Appends a row; returns the new NrOfRows.
+  int32_t AddRow();
+  /// Removes data row Row; the last remaining row is emptied instead.
+  void RemoveRow(int32_t Row);
+  /// Removes every row whose texts (columns 0 .. NrOfColumns) are all empty.
+  void RemoveEmptyRows();
+
+  // Events as calls
+  void Changed();            ///< fires OnChange
+  void ChangedSetup();       ///< fires OnChangeSetup
+  void ChangedSelection();   ///< fires OnSelectedChange
+
+  // Row editor (a modal dialog with one field per column, by the column formats)
+  /// Own dialog at screen position (PosX, PosY), caption "Editing Row n", buttons "OK" and
+  /// "Cancel". Returns the modal result (1 confirmed, 2 cancelled).
+  int32_t EditRowEntries(int32_t Row, int32_t PosX, int32_t PosY);
+  /// Own dialog with the given caption and button captions.
+  int32_t EditRowEntries(int32_t Row, int32_t PosX, int32_t PosY, const std::string& Caption,
+                         const std::string& OKCaption, const std::string& CancelCaption);
+  /// The fields on the caller's Form, offset by (PosX, PosY); no buttons; the form's caption
+  /// becomes empty and it grows to fit the fields. Returns the form's modal result.
+  int32_t EditRowEntries(int32_t Row, TForm* Form, int32_t PosX, int32_t PosY);
+  /// The common implementation (Form nullptr: own dialog).
+  int32_t EditRowEntriesIntern(int32_t Row, TForm* Form, int32_t PosX, int32_t PosY, const std::string& Caption,
+                               const std::string& OKCaption, const std::string& CancelCaption);
+  /// OK button of the row editor: modal result 1.
+  void EdRowOKClick(TObject* Sender);
+  /// Cancel button of the row editor: modal result 2.
+  void EdRowCancelClick(TObject* Sender);
+  /// Key handler of the editable fields: Enter confirms (modal result 1).
+  void EdRowKeyPress(TObject* Sender, char& Key);
+  /// The dialog while the row editor runs (nullptr otherwise).
+  TForm* RowEditorForm() const { return editForm_; }
+
+  // Files (the data's, working on the view's data; the column alignment, password and
+  // editable flags travel in the colname elements)
+  /// See TRLData::LoadLinesFromFile.
+  int32_t LoadLinesFromFile(int32_t FirstLine, int32_t MaxLines, const std::string& FileName);
+  /// See TRLData::ReadFromXMLString.
+  bool ReadFromXMLString(const std::string& Text, const std::string& DataID);
+  /// See TRLData::ReadFromXMLStream.
+  bool ReadFromXMLStream(TStream& Stream, const std::string& DataID);
+  /// See TRLData::ReadFromOpenXMLFile.
+  bool ReadFromOpenXMLFile(TTextFile& F, const std::string& DataID);
+  /// See TRLData::LoadFromXMLFile.
+  bool LoadFromXMLFile(const std::string& FileName, const std::string& DataID);
+  /// See TRLData::WriteToOpenXMLFile.
+  void WriteToOpenXMLFile(TTextFile& F, bool SelectedOnly, const std::string& DataID) { data_->WriteToOpenXMLFile(F, SelectedOnly, DataID); }
+  /// See TRLData::WriteToXMLStream.
+  void WriteToXMLStream(TStream& Stream, bool SelectedOnly, const std::string& DataID) { data_->WriteToXMLStream(Stream, SelectedOnly, DataID); }
+  /// See TRLData::SaveAsXMLFile.
+  void SaveAsXMLFile(const std::string& FileName, const std::string& DataID) { data_->SaveAsXMLFile(FileName, DataID); }
+  /// See TRLData::ExportHTMLTable (password columns masked).
+  void ExportHTMLTable(const std::string& FileName, int32_t ColFirst, int32_t RowFirst, int32_t ColLast,
+                       int32_t RowLast, std::span<const int32_t> ColWidths, int32_t Border, int32_t CellPadding,
+                       int32_t CellSpacing, int32_t TableWidth, bool IncludeHeader, const std::string& Title,
+                       const std::string& HeaderColor, const std::string& ShadeColor) {
+    data_->ExportHTMLTable(FileName, ColFirst, RowFirst, ColLast, RowLast, ColWidths, Border, CellPadding,
+                           CellSpacing, TableWidth, IncludeHeader, Title, HeaderColor, ShadeColor);
+  }
+
+  // Persistence
+  /// Copies the look, behaviour, handlers and data of another view; others go to the
+  /// inherited Assign.
+  void Assign(const TPersistent* Source) override;
+  void AssignTo(TPersistent* Dest) const override;
+
+  // Events
+  TNotifyEvent OnChange;                      ///< content or look changed
+  TNotifyEvent OnChangeSetup;                 ///< a setting changed
+  TNotifyEvent OnSelectedChange;              ///< row or column selection changed
+  TCheckStateChangeEvent OnCheckedChange;     ///< a mark was toggled by mouse
+  TRequestEditFormatEvent OnRequestEditFormat; ///< the row editor asks for a column's format
+  TRenderCellEvent OnBeforeRenderCell;        ///< a data cell is about to be drawn
+  TBeforeSortExchgEvent OnBeforeSortExchange; ///< a sort is about to exchange two display rows
+  TBeforeHTMLExportEvent OnBeforeHTMLExport;  ///< the HTML export is about to write a text
+  TOnPercentDoneEvent OnPercentDone;          ///< progress of sorting and the file operations
+
+protected:
+  void Paint() override;
+  void DrawCell(int32_t ACol, int32_t ARow, TRect ARect, TGridDrawState AState) override;
+  bool SelectCell(int32_t ACol, int32_t ARow) override;
+  void KeyDown(uint16_t& Key, TShiftState Shift) override;
+  void KeyPress(char& Key) override;
+  std::string GetEditText(int32_t ACol, int32_t ARow) override;
+  void SetEditText(int32_t ACol, int32_t ARow, const std::string& Value) override;
+  void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+  void DblClick() override;
+  void TopLeftChanged() override;
+  bool CanEditShow() override;
+
+private:
+  template <class T>
+  void SetLook(T& Field, const T& Value) {
+    if (Field == Value) return;
+    Field = Value;
+    RepaintNow();
+    ChangedSetup();
+  }
+  void RepaintNow();
+  void UpdateGridSize();
+  void SetHeaderHeights();
+  int32_t HeaderRowHeight();
+  void SetAllRowMarks(bool On);
+  void SetAllColMarks(bool On);
+  void SizeColumnArrays(int32_t n, const char* Failure);
+  void WireData();
+  std::string ColumnLook(int32_t c) const;
+  void ReadColumnLook(int32_t c, const std::string& Attributes);
+  int32_t DataRowOfGridRow(int32_t ARow) const { return ARow - GetFixedRows() + 1; }
+  int32_t GridRowOfDataRow(int32_t r) const { return r + GetFixedRows() - 1; }
+  void DrawHeaderCell(int32_t ACol, int32_t ARow, TRect ARect);
+  void DrawDataCell(int32_t ACol, int32_t ARow, TRect ARect);
+  bool ColumnHeaderRow(int32_t ARow) const;
+  int32_t LastVisibleRight() const;
+
+  // A scope that suppresses painting and restores the previous state (repainting once when
+  // painting was on before).
+  class TPaintPause {
+  public:
+    explicit TPaintPause(TReportListView& V) : v_(V), was_(V.suppressPaint_) { v_.suppressPaint_ = true; }
+    ~TPaintPause() { v_.SetSuppressPaint(was_); }
+    TPaintPause(const TPaintPause&) = delete;
+    TPaintPause& operator=(const TPaintPause&) = delete;
+
+  private:
+    TReportListView& v_;
+    bool was_;
+  };
+
+  std::unique_ptr<TRLData> data_;
+  std::vector<TAlignment> colAlign_;
+  std::vector<bool> colEditable_;
+  std::vector<bool> colPwd_;
+  int32_t anchorRow_ = 1;
+  bool suppressPaint_ = false;
+  bool roCheckmarks_ = false;
+  int32_t interRowIndi_ = 0;
+  TPoint lastMouse_{};
+  TForm* editForm_ = nullptr;
+  TSpeedButton* editCancel_ = nullptr;
+  bool enabled_ = true;
+
+  bool commonHeaderVisible_ = false;
+  TAlignment commonHeaderAlignment_ = taCenter;
+  bool columnHeadersVisible_ = true;
+  TColor colorCommonHd_ = static_cast<TColor>(0xFF00000F);
+  TColor colorCommonHdText_ = 0x000000;
+  TColor colorColumnHdText_ = 0x000000;
+  TColor colorText_ = 0x002000;
+  TColor colorBkgdNormal_ = 0xFFFFFF;
+  TColor colorBkgdShaded_ = 0xF0E0D0;
+  int32_t rowColPattern_ = 1;
+  TColor colorSelectedRow_ = 0x94BAED;
+  TColor colorSelectedRowText_ = 0x800000;
+  TColor colorSelectedCol_ = 0x000000;
+  TColor colorSelectedColText_ = 0x000000;
+  TColor colorSelectedBoth_ = 0x000000;
+  TColor colorSelectedBothText_ = 0x000000;
+  TColor colorHigh_ = 0xCC9966;
+  TColor colorHighText_ = 0xFFFFFF;
+  int32_t highLightRow_ = 0;
+  int32_t highLightColumn_ = 0;
+  bool highLightBold_ = false;
+  std::string emptyMessage_;
+  TColor colorEmptyMsg_ = 0x000000;
+  TColor interRowColor_ = 0x0000FF;
+  int32_t interRowWidth_ = 3;
+  int32_t rowSelectMode_ = 1;
+  bool useCtrlForMultiSel_ = true;
+  bool sortEnabled_ = true;
+  bool showEmptyCheckBoxes_ = true;
+  bool fixedFirstColumn_ = false;
+  bool autoAdvance_ = false;
+  TColor rememberedFont_ = 0;
+};
+
+// =============================================================================================
+// [5] Date and time texts of the row editor
+// =============================================================================================
+//
+// Format tokens (case-sensitive; a run of one repeated letter is one token):
+//   yyyy yy          year in 4 digits / 2 digits (placed in the two-digit-year window of the
+//                    process-wide format settings)
+//   MMMM MMM MM M    month: January.. / Jan.. / 2 digits / digits
+//   dddd ddd         day name Monday.. / Mon.. (read and skipped; written from the date)
+//   dd d             day of the month: 2 digits / digits
+//   HH H             hour, 24-hour clock: 2 digits / digits
+//   hh h             hour, 12-hour clock: 2 digits / digits
+//   mm m             minute; ss s second
+//   tt t             "am"/"pm" / "a"/"p" (case-insensitive when read, lower case when written)
+//   '...'            literal text ('' inside stands for one quote); other characters are
+//                    literals as they stand
+// Names are English.
+
+/// Error codes of ParseFormattedDateTime.
+enum TParseDateTimeError : int32_t {
+  pdeNone = 0,           ///< read
+  pdeLiteral = -1,       ///< a literal of the format is not at the front of the text
+  pdeUnknownToken = -2,  ///< a letter run that is no token (ddddd, MMMMM, yyy ...)
+  pdeBadField = -3,      ///< a field is not a number or name of its kind
+  pdeInvalidDate = -4,   ///< the fields make no valid date or time (2004-02-30, 25:00)
+};
+
+/// Reads a date and time from Text by Format (tokens above). ErrorCode receives a
+/// TParseDateTimeError; the result is 0 unless it is pdeNone. Never raises.
+TDateTime ParseFormattedDateTime(const std::string& Text, const std::string& Format, int32_t& ErrorCode);
+/// ParseFormattedDateTime without the error code.
+TDateTime ParseFormattedDateTime(const std::string& Text, const std::string& Format);
+/// Writes DateTime by Format (the same tokens), the inverse of ParseFormattedDateTime.
+std::string FormatReplistDateTime(TDateTime DateTime, const std::string& Format);
+/// The format in the letters of the platform's FormatDateTime that shows the same text (the
+/// display format of the row editor's date-time pickers). A 12-hour field without "tt"/"t"
+/// shows the 24-hour value, which the platform letters cannot express otherwise.
+std::string ReplistFormatToPlatform(const std::string& Format);
 
 } // namespace vek

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers the parts of the report list share; not installed, not for callers.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -20,5 +21,12 @@ std::string RowIndexText(char Kind, int32_t Row, int32_t N);
 std::string EscapeFileText(std::string_view Text);
 /// The inverse of EscapeFileText (NUL included).
 std::string UnescapeFileText(std::string_view Text);
+
+/// A data cell's text shortened to Room pixels: Width measures a text; the mark of a checked
+/// column is the first character and no part of what must fit. Left-aligned texts keep their
+/// first n characters and get "...", right-aligned ones keep the first character, "..." and
+/// the last n characters. A text of width 0 stays as it is.
+std::string ShortenCellText(const std::string& Text, bool Checked, bool RightAligned, int32_t Room,
+                            const std::function<int32_t(const std::string&)>& Width);
 
 } // namespace vek::replist_detail

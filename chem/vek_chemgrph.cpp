@@ -190,8 +190,10 @@ Fit FitStructure(const TCTab& T, double Width, double Height, double CentreX, do
   double s = std::min(sx, sy);
   if (MaxBond > 0)
     s = std::min(s, b != 0.0 ? MaxBond / b : static_cast<double>(MaxBond));
-  if (!std::isfinite(s))
-    s = 0.0; // extents beyond the double range: nothing sensible to scale
+  // Extents beyond the double range, or an area of 16 pixels or less in the control: nothing
+  // fits, and a negative scale would only mirror the structure out of sight.
+  if (!std::isfinite(s) || s < 0.0)
+    s = 0.0;
   Fit f;
   f.Scale = s;
   f.XOffset = CentreX - s * ((minX + maxX) / 2.0);
@@ -311,7 +313,7 @@ void TChemGraph::MoveOverStruct(int32_t ClosestAtom, double Dist, TShiftState Sh
 void TChemGraph::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
   TGraphicControl::MouseMove(Shift, X, Y);
   // A control too small to fit anything into draws at scale 0: no atom lies under the mouse.
-  if (!std::isfinite(scale_) || std::abs(scale_) < 1e-300) {
+  if (!std::isfinite(scale_) || scale_ <= 0.0) {
     MoveOverStruct(0, uc_MaxDouble, Shift, 0.0, 0.0);
     return;
   }

@@ -12,7 +12,8 @@
 //
 // Fitting (Paint): the extents of the structure fill the control less 8 pixels on each side;
 // the mean bond length is at most MaxBondLeng pixels; the label font size follows the drawn
-// bond length (round(scale * b / 5) + 4 points, 8 below 4, at most 20).
+// bond length (round(scale * b / 5) + 4 points, 8 below 4, at most 20). A control of 16
+// pixels or less has no room: it draws at scale 0 and the mouse finds no atom (atom 0).
 //
 // One rule decides which atoms carry a label in a display mode, and so both where labels are
 // drawn and where bond ends stop short of them (LabelShown): dmAllAtoms and dmNumbers label

@@ -518,15 +518,17 @@ TEST_F(ChemGraph, MouseMoveReportsTheAtomUnderIt) {
 
 TEST_F(ChemGraph, ControlTooSmallToFitReportsNoAtom) {
   THeadlessHost& host = Headless();
-  TTestForm form(100, 100);
-  auto* cg = form.Add<TChemGraph>(0, 0, 16, 16);
-  Build(cg->GetCTab(), {{6, 0, 0}, {8, 100, 0}}, {{1, 2, 1}});
-  form.Snapshot();
-  EXPECT_EQ(cg->GetScale(), 0.0);
-  int32_t atom = -1;
-  cg->OnMoveOverStruct = [&](TObject*, int32_t A, double, TShiftState, double, double) { atom = A; };
-  host.MouseMove(8, 8);
-  EXPECT_EQ(atom, 0);
+  for (int32_t size : {16, 10}) {
+    TTestForm form(100, 100);
+    auto* cg = form.Add<TChemGraph>(0, 0, size, size);
+    Build(cg->GetCTab(), {{6, 0, 0}, {8, 100, 0}}, {{1, 2, 1}});
+    form.Snapshot();
+    EXPECT_EQ(cg->GetScale(), 0.0) << size;
+    int32_t atom = -1;
+    cg->OnMoveOverStruct = [&](TObject*, int32_t A, double, TShiftState, double, double) { atom = A; };
+    host.MouseMove(size / 2, size / 2, 0, &form.Form());
+    EXPECT_EQ(atom, 0) << size;
+  }
 }
 
 TEST_F(ChemGraph, ShowMoleculeInABoxFitsTheBoxAndKeepsTheControlsState) {

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "platform/rtl/strings.h"
-#include "resources/builtin_cursors.h"
+#include "platform/controls/builtin_cursors_internal.h"
 
 namespace vek {
 

@@ -1,7 +1,7 @@
 // Standard controls.
 //
 // Index: [TCustomLabel] [TCustomEdit editing] [TCustomEdit painting] [TMemo] [TButton]
-//        [TCustomComboBox] [drop-down list]
+//        [TCustomComboBox]
 #include "platform/controls/stdctrls.h"
 
 #include <algorithm>

@@ -1,5 +1,9 @@
 // TCustomGrid: geometry, properties, scrolling, current cell and selection, the editor's
 // life cycle; TDrawGrid. Input is in grids_input.cpp, painting in grids_paint.cpp.
+//
+// Index: [axis arithmetic] [construction] [layout] (with the scroll bars) [properties]
+//        [scrolling] [geometry queries] [invalidation] [current cell and selection]
+//        [virtual defaults] [in-place editor] [TDrawGrid]
 #include "platform/grids/grids.h"
 
 #include <algorithm>

@@ -63,7 +63,7 @@ protected:
 
 }  // namespace
 
-TEST(GridReviewPaint, ListCellsCloseTheLineRoomAndHeaderEdgesRunToTheEnd) {
+TEST(ViewPaint, ListCellsCloseTheLineRoomAndHeaderEdgesRunToTheEnd) {
   Headless();
   TTestForm form(400, 300);
   auto* g = form.Add<TListLook>(10, 10, 330, 130);
@@ -100,7 +100,7 @@ TEST(GridReviewPaint, ListCellsCloseTheLineRoomAndHeaderEdgesRunToTheEnd) {
   EXPECT_EQ(differ, 0);
 }
 
-TEST(GridReviewPaint, DrawCellFindsTheSelectionColoursOnTheCanvas) {
+TEST(ViewPaint, DrawCellFindsTheSelectionColoursOnTheCanvas) {
   Headless();
   TTestForm form(400, 300);
   auto* g = form.Add<TTableLook>(10, 10, 330, 130);

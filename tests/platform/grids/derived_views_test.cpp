@@ -182,7 +182,7 @@ TEST_F(TableTest, SecondPressOnACellEditsAndAPressElsewhereCommits) {
 
 // A view whose setters repaint at once calls Paint before it has a parent, and on a hidden
 // form; neither may fail.
-TEST(GridReview, DirectPaintWithoutAFormIsHarmless) {
+TEST(GridPaint, DirectPaintWithoutAFormIsHarmless) {
   struct TPaintGrid : TDrawGrid {
     using TDrawGrid::TDrawGrid;
     int Drawn = 0;

@@ -1,6 +1,6 @@
 #pragma once
-// Artwork of the platform's built-in cursors (arrow, cross, I-beam, hourglass, hand, sizing
-// arrows ...), drawn in code. The screen's cursor table falls back to these.
+// Internal: artwork of the platform's built-in cursors (arrow, cross, I-beam, hourglass, hand,
+// sizing arrows ...), drawn in code. The screen's cursor table falls back to these.
 #include "platform/controls/forms.h"
 
 namespace vek {

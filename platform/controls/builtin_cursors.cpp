@@ -1,4 +1,4 @@
-#include "resources/builtin_cursors.h"
+#include "platform/controls/builtin_cursors_internal.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "examples/common/example_main.h"
 #include "platform/controls/application.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/grids/grids.h"
@@ -135,53 +136,42 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool window = false;
-  for (int i = 1; i < argc; ++i)
-    if (std::string(argv[i]) == "--window") window = true;
-  if (!vek::SelectHostFromArgs(argc, argv)) return 1;
-  if (!window && argc < 2) {
-    std::fprintf(stderr, "usage: drawgrid --window | drawgrid out.png\n");
-    return 2;
-  }
-  auto* form = new TForm(Application);
-  form->SetCaption("Parts (10 000 rows)");
-  form->SetClientWidth(560);
-  form->SetClientHeight(320);
-  auto* grid = new TPartsGrid(form);
-  grid->SetParent(form);
-  grid->SetAlign(alClient);
-  if (window) {
-    Application->SetMainForm(form);
-    form->Show();
-    grid->SetFocus();
-    Application->Run();
-    return 0;
-  }
-  THeadlessHost& host = Headless();
-  form->Show();
-  grid->SetFocus();
-  // Scroll to the middle, edit a note, select a block and open the material list in it.
-  grid->SetTopRow(5000);
-  grid->SetRow(5003);
-  grid->SetCol(4);
-  host.Type("checked by QA");
-  host.Key(VK_RETURN);
-  grid->SetSelection(TGridRect{1, 5005, 1, 5005});
-  host.Key(VK_DOWN, ssShift);
-  host.Key(VK_DOWN, ssShift);
-  host.Key(VK_RIGHT, ssShift);
-  host.Key(VK_F2);
-  host.Key(VK_DOWN, ssAlt);
-  auto shot = host.Snapshot(*form);
-  // The open list is a window of its own: put it into the picture where it lies.
-  if (auto* ed = dynamic_cast<TInplaceEditList*>(grid->GetInplaceEditor()); ed && ed->GetListForm()) {
-    TForm* lf = ed->GetListForm();
-    auto list = host.Snapshot(*lf);
-    TPoint at = form->ScreenToClient(TPoint{lf->GetLeft(), lf->GetTop()});
-    shot->GetCanvas().Draw(at.X, at.Y, *list);
-  }
-  shot->SaveToFile(argv[1]);
-  std::printf("%s (row %d, column %d, top row %d)\n", argv[1], grid->GetRow(), grid->GetCol(), grid->GetTopRow());
-  delete form;
-  return 0;
+  return example::RunFormExample(argc, argv, {"drawgrid",
+    [] {
+      auto* form = new TForm(Application);
+      form->SetCaption("Parts (10 000 rows)");
+      form->SetClientWidth(560);
+      form->SetClientHeight(320);
+      auto* grid = new TPartsGrid(form);
+      grid->SetName("Parts");
+      grid->SetParent(form);
+      grid->SetAlign(alClient);
+      return form;
+    },
+    [](TForm& form) { static_cast<TPartsGrid*>(form.FindComponent("Parts"))->SetFocus(); },
+    [](TForm& form, THeadlessHost& host) {
+      auto* grid = static_cast<TPartsGrid*>(form.FindComponent("Parts"));
+      // Scroll to the middle, edit a note, select a block and open the material list in it.
+      grid->SetTopRow(5000);
+      grid->SetRow(5003);
+      grid->SetCol(4);
+      host.Type("checked by QA");
+      host.Key(VK_RETURN);
+      grid->SetSelection(TGridRect{1, 5005, 1, 5005});
+      host.Key(VK_DOWN, ssShift);
+      host.Key(VK_DOWN, ssShift);
+      host.Key(VK_RIGHT, ssShift);
+      host.Key(VK_F2);
+      host.Key(VK_DOWN, ssAlt);
+      auto shot = host.Snapshot(form);
+      // The open list is a window of its own: put it into the picture where it lies.
+      if (auto* ed = dynamic_cast<TInplaceEditList*>(grid->GetInplaceEditor()); ed && ed->GetListForm()) {
+        TForm* lf = ed->GetListForm();
+        auto list = host.Snapshot(*lf);
+        TPoint at = form.ScreenToClient(TPoint{lf->GetLeft(), lf->GetTop()});
+        shot->GetCanvas().Draw(at.X, at.Y, *list);
+      }
+      std::printf("row %d, column %d, top row %d\n", grid->GetRow(), grid->GetCol(), grid->GetTopRow());
+      return shot;
+    }});
 }

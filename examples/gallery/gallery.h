@@ -14,6 +14,8 @@
 
 namespace vek {
 class TBitmap;
+class TForm;
+class TWinControl;
 }
 
 namespace gallery {
@@ -41,6 +43,24 @@ struct Context {
   }
   /// Saves `bitmap` as OutDir/name (PNG), declares it with its caption and prints where it went.
   void SavePicture(const vek::TBitmap& bitmap, const std::string& name, const std::string& caption);
+
+  // Showing a form in both modes (show.cpp). A section builds its form once and hands it here:
+  //   std::unique_ptr<TForm> f(BuildMyForm());
+  //   if (ctx.ShowInWindow(*f, grid)) return;      // --window: the user had it in a window
+  //   ... drive it headless (host.Click ...) ...
+  //   ctx.SaveForm(*f, "my_form.png", "what it shows");
+  // or, when there is nothing to drive, ctx.ShowForm(*f, "my_form.png", "what it shows").
+
+  /// With --window: shows Form in a window of the SDL2 host (Focus focused), runs the loop until
+  /// the user closes it and returns true (also when no display could be opened: the section
+  /// has nothing more to do). Without --window: installs the headless host, shows Form (Focus
+  /// focused) and returns false.
+  bool ShowInWindow(vek::TForm& form, vek::TWinControl* focus = nullptr);
+  /// Headless: the whole window of Form (frame and caption) saved as name, declared with caption.
+  void SaveForm(vek::TForm& form, const std::string& name, const std::string& caption);
+  /// Both modes in one call: ShowInWindow, else SaveForm.
+  void ShowForm(vek::TForm& form, const std::string& name, const std::string& caption,
+                vek::TWinControl* focus = nullptr);
 };
 
 using SectionFn = void (*)(Context&);

@@ -131,23 +131,10 @@ void Save(gallery::Context& ctx, const TBitmap& b, const char* name) {
 }  // namespace
 
 GALLERY_SECTION(7, ShowGrids, "Platform grid") {
-  if (ctx.Window) {
-    if (!UseWindowHost()) return;
-    TElementGrid* grid = nullptr;
-    std::unique_ptr<TForm> f(BuildElementsForm(grid));
-    Application->SetMainForm(f.get());
-    f->Show();
-    grid->SetFocus();
-    ctx.Out << "  close the window to go on\n";
-    Application->Run();
-    Application->ResetTerminated();
-    return;
-  }
-  THeadlessHost& host = Headless();
   TElementGrid* grid = nullptr;
   std::unique_ptr<TForm> f(BuildElementsForm(grid));
-  f->Show();
-  grid->SetFocus();
+  if (ctx.ShowInWindow(*f, grid)) return;
+  THeadlessHost& host = Headless();
 
   // A block selected with Shift and the arrows; the focused cell has the dotted frame.
   grid->SetRow(6);

@@ -74,9 +74,10 @@ TForm* BuildForm() {
 } // namespace
 
 GALLERY_SECTION(8, ShowPrinting, "Painting anywhere and printing") {
-  Headless();
   std::unique_ptr<TForm> form(BuildForm());
-  form->Show();
+  // The form as it is, in a window with --window; then painted elsewhere and printed (PaintTo
+  // needs no host and works on a hidden form too).
+  ctx.ShowForm(*form, "paintto_form.png", "the form whose controls are painted and printed below");
   TControl* panel = dynamic_cast<TControl*>(form->FindComponent("Panel"));
   TControl* clear = dynamic_cast<TControl*>(form->FindComponent("ClearLabel"));
 

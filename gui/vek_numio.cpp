@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 #include <system_error>
 
 #include "gui/vek_numio_internal.h"
@@ -44,34 +45,39 @@ CharClass Classify(char c, int32_t sepKind) {
   return ccOther;
 }
 
-// Converts the collected number text ([-+]digits[.digits][E[-+]digits], "." maybe alone).
-double ConvertCollected(std::string& num) {
+// Converts the number text the automaton accepted: [-+]digits[.digits][E[-+]digits], the
+// separator maybe a comma, either part of the mantissa maybe empty.
+double ConvertCollected(std::string_view num, bool hasComma) {
   // A dangling exponent mark ("1.5E", "1E+") is no exponent: without this the conversion of
   // a half-typed "1e" fails, and a paint reading the value would raise.
-  if (!num.empty() && num.back() == 'E') num.pop_back();
-  else if (num.size() >= 2 && (num.back() == '+' || num.back() == '-') && num[num.size() - 2] == 'E') num.resize(num.size() - 2);
-  if (!num.empty() && num.back() == '.') num += '0';
-  const char* b = num.data();
-  const char* e = b + num.size();
-  if (b != e && *b == '+') ++b;
+  auto isE = [](char c) { return c == 'E' || c == 'e'; };
+  if (!num.empty() && isE(num.back())) num.remove_suffix(1);
+  else if (num.size() >= 2 && (num.back() == '+' || num.back() == '-') && isE(num[num.size() - 2])) num.remove_suffix(2);
+  std::string copy;
+  if (hasComma) {
+    copy.assign(num);
+    std::replace(copy.begin(), copy.end(), ',', '.');
+    num = copy;
+  }
+  if (!num.empty() && num.front() == '+') num.remove_prefix(1);
+  const bool neg = !num.empty() && num.front() == '-';
+  const std::string_view body = neg ? num.substr(1) : num;
+  if (body == ".") return neg ? -0.0 : 0.0;  // "." alone reads as "0.0"
   double v = 0;
-  const auto res = std::from_chars(b, e, v, std::chars_format::general);
+  const auto res = std::from_chars(num.data(), num.data() + num.size(), v, std::chars_format::general);
   if (res.ec == std::errc::result_out_of_range) {
     // Overflow or underflow: the place of the leading digit decides which.
-    const bool neg = *b == '-';
-    int32_t place = 0;
     bool found = false, afterPoint = false;
     int32_t intDigits = 0, zerosAfterPoint = 0;
-    const char* p = neg ? b + 1 : b;
-    for (; p != e && *p != 'E'; ++p) {
-      if (*p == '.') { afterPoint = true; continue; }
-      if (!found && *p != '0') found = true;
+    std::size_t i = 0;
+    for (; i < body.size() && !isE(body[i]); ++i) {
+      if (body[i] == '.') { afterPoint = true; continue; }
+      if (!found && body[i] != '0') found = true;
       if (!afterPoint && found) ++intDigits;
       if (afterPoint && !found) ++zerosAfterPoint;
     }
-    place = intDigits > 0 ? intDigits - 1 : -zerosAfterPoint - 1;
-    int32_t exp = 0;
-    if (p != e) exp = std::atoi(std::string(p + 1, e).c_str());
+    const int32_t place = intDigits > 0 ? intDigits - 1 : -zerosAfterPoint - 1;
+    const int32_t exp = i < body.size() ? std::atoi(std::string(body.substr(i + 1)).c_str()) : 0;
     if (place + exp >= 0) return neg ? -uc_MaxDouble : uc_MaxDouble;
     return neg ? -0.0 : 0.0;
   }
@@ -103,12 +109,12 @@ std::string DigitsOfBase(uint32_t v, int bitsPerDigit, int digits, int maxDigits
 
 namespace detail {
 
-FloatScanResult RunFloatScan(const std::string& s, bool expAllowed, int32_t sepKind, int32_t pos,
-                             std::string* num) {
+FloatScanResult RunFloatScan(const std::string& s, bool expAllowed, int32_t sepKind, int32_t pos) {
   FloatScanResult r;
   const int32_t len = static_cast<int32_t>(s.size());
   if (pos < 1) pos = 1;
   int8_t state = 1;
+  bool capped = false;
   for (;;) {
     const char c = pos <= len ? s[static_cast<std::size_t>(pos - 1)] : 'Z';
     ++pos;
@@ -120,15 +126,22 @@ FloatScanResult RunFloatScan(const std::string& s, bool expAllowed, int32_t sepK
       r.StopState = state;
       break;
     }
+    if (cc == ccBlank) continue;  // only leading blanks get here (state 1 stays 1)
+    // Exponent digits beyond 4200 are not taken into the number text (what they would
+    // give is out of the double range anyway): the text ends before them.
     if (cc == ccDigit && next == 8) {
-      if (r.Exponent > kMaxExponent) { state = next; continue; }
-      r.Exponent = r.Exponent * 10 + (c - '0');
+      if (r.Exponent > kMaxExponent) capped = true;
+      else r.Exponent = r.Exponent * 10 + (c - '0');
     }
-    if (cc == ccBlank) { state = next; continue; }
-    if (num) *num += c == ',' ? '.' : (cc == ccE ? 'E' : c);
+    if (!capped) {
+      if (r.Begin < 0) r.Begin = pos - 2;
+      r.End = pos - 1;
+      if (c == ',') r.HasComma = true;
+    }
     state = next;
   }
   r.Pos = pos - 1;
+  if (r.Begin < 0) r.Begin = r.End = 0;
   return r;
 }
 
@@ -171,11 +184,10 @@ IntScanResult RunIntScan(const std::string& s, int base, int32_t pos) {
 // ---------------------------------------------------------------------------------------------
 
 double ScanFloatNum(const std::string& Instring, bool ExpAllowed, int32_t SepKind, int32_t& Pos) {
-  std::string num;
-  const detail::FloatScanResult r = detail::RunFloatScan(Instring, ExpAllowed, SepKind, Pos, &num);
+  const detail::FloatScanResult r = detail::RunFloatScan(Instring, ExpAllowed, SepKind, Pos);
   Pos = r.Pos;
   if (!r.Ok) return 0;
-  return std::clamp(ConvertCollected(num), -uc_MaxDouble, uc_MaxDouble);
+  return std::clamp(ConvertCollected(detail::NumberText(Instring, r), r.HasComma), -uc_MaxDouble, uc_MaxDouble);
 }
 
 int32_t ScanDecInt(const std::string& Instring, int32_t& Pos) {
@@ -217,7 +229,7 @@ int32_t DecPSepKind(TDecPSep DecPSep) {
 
 bool ValidExpText(const std::string& Instring, bool ExpAllowed, TDecPSep DecPSep) {
   if (Instring.empty()) return false;
-  const detail::FloatScanResult r = detail::RunFloatScan(Instring, ExpAllowed, DecPSepKind(DecPSep), 1, nullptr);
+  const detail::FloatScanResult r = detail::RunFloatScan(Instring, ExpAllowed, DecPSepKind(DecPSep), 1);
   return r.Ok && r.Exponent <= kMaxExponent;
 }
 
@@ -328,46 +340,50 @@ std::string BaseDigitsText(double Value, TInFormat Format, uint8_t Digits) {
 bool ConvertNumText(const std::string& Text, TInFormat Format, TDecPSep DecPSep, double& X) {
   if (Text.empty()) return false;
   X = 0;
-  const int32_t kind = DecPSepKind(DecPSep);
-  std::size_t first = Text.find_first_not_of(' ');
-  if (first == std::string::npos) return true;  // blanks only: 0
-  std::string t = Text.substr(first);
-  if (t.find(' ') != std::string::npos) return false;
-  for (char& c : t)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  const int32_t end = static_cast<int32_t>(t.size()) + 1;
-
+  std::size_t first = 0;
+  while (first < Text.size() && Text[first] == ' ') ++first;
+  if (first == Text.size()) return true;  // blanks only: 0
+  // A blank after the first character ends every scan before the end of the text, so the
+  // whole-text test below refuses "1 5" without a search of its own.
+  // Scanned in place from the first non-blank (1-based position start): no copy of the text.
+  int32_t start = static_cast<int32_t>(first) + 1;
+  const char lead = Text[first];
   if (Format == itDynamic) {
-    Format = t[0] == '$' ? itHex : t[0] == '%' ? itBin : t[0] == '&' ? itOct : itExp;
-    if (Format != itExp && Format != itHex) t.erase(0, 1);
+    Format = lead == '$' ? itHex : lead == '%' ? itBin : lead == '&' ? itOct : itExp;
+    if (Format != itExp) ++start;  // behind the prefix
+  } else if (Format == itHex && lead == '$') {
+    ++start;
   }
   switch (Format) {
     case itExp:
     case itFloat:
     case itFixPoint: {
+      const std::string* src = &Text;
+      std::string cut;
       if (Format == itExp) {
-        const std::size_t e = t.find('e');
-        if (e != std::string::npos) {
-          const std::string tail = t.substr(e);
-          if (tail == "e" || tail == "e+" || tail == "e-") t.erase(e);
+        // A dangling "e", "e+" or "e-" is what the user is about to complete.
+        auto isE = [](char c) { return c == 'e' || c == 'E'; };
+        const std::size_t n = Text.size();
+        std::size_t e = std::string::npos;
+        if (isE(Text[n - 1])) e = n - 1;
+        else if (n >= 2 && (Text[n - 1] == '+' || Text[n - 1] == '-') && isE(Text[n - 2])) e = n - 2;
+        // Only when that "e" is the text's first one ("1e5e" is no number).
+        if (e != std::string::npos && Text.find_first_of("eE", first) == e) {
+          cut = Text.substr(0, e);
+          src = &cut;
         }
       }
-      std::string num;
-      const detail::FloatScanResult r = detail::RunFloatScan(t, Format == itExp, kind, 1, &num);
-      if (!r.Ok || r.Pos != static_cast<int32_t>(t.size()) + 1) return false;
-      X = std::clamp(ConvertCollected(num), -uc_MaxDouble, uc_MaxDouble);
-      return true;
-    }
-    case itInt: {
-      const detail::IntScanResult r = detail::RunIntScan(t, 10, 1);
-      if (r.Digits == 0 || r.Overflow || r.Pos != end) return false;
-      X = r.Value;
+      const detail::FloatScanResult r = detail::RunFloatScan(*src, Format == itExp, DecPSepKind(DecPSep), start);
+      if (!r.Ok || r.Pos != static_cast<int32_t>(src->size()) + 1) return false;
+      X = std::clamp(ConvertCollected(detail::NumberText(*src, r), r.HasComma), -uc_MaxDouble, uc_MaxDouble);
       return true;
     }
     default: {
-      const int base = Format == itHex ? 16 : Format == itOct ? 8 : 2;
-      const detail::IntScanResult r = detail::RunIntScan(t, base, 1);
-      if (r.Digits == 0 || r.Overflow || r.Pos != static_cast<int32_t>(t.size()) + 1) return false;
+      // The readers skip blanks before their digits ("$ 1F"): a whole text must not have any.
+      if (Text.find(' ', first) != std::string::npos) return false;
+      const int base = Format == itInt ? 10 : Format == itHex ? 16 : Format == itOct ? 8 : 2;
+      const detail::IntScanResult r = detail::RunIntScan(Text, base, start);
+      if (r.Digits == 0 || r.Overflow || r.Pos != static_cast<int32_t>(Text.size()) + 1) return false;
       X = r.Value;
       return true;
     }

@@ -4,6 +4,7 @@
 // Not part of the public API.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace vek::detail {
 
@@ -13,11 +14,17 @@ struct FloatScanResult {
   int32_t Pos = 1;        ///< the character that ended the scan (1-based)
   int32_t Exponent = 0;   ///< value of the exponent digits, counted up to just above 4200
   int8_t StopState = 1;   ///< the state the automaton stopped in
+  int32_t Begin = -1;     ///< 0-based start of the number text in the scanned string
+  int32_t End = 0;        ///< 0-based end (exclusive) of the number text
+  bool HasComma = false;  ///< the number text's separator is a comma
 };
-/// Runs the number automaton of ScanFloatNum from pos; appends the number text to *num
-/// ("," as ".", "E" upper case, no blanks) when num is not null.
-FloatScanResult RunFloatScan(const std::string& s, bool expAllowed, int32_t sepKind, int32_t pos,
-                             std::string* num);
+/// Runs the number automaton of ScanFloatNum from pos. The number text it accepted (without
+/// leading blanks and without exponent digits beyond the cut) is s[Begin, End).
+FloatScanResult RunFloatScan(const std::string& s, bool expAllowed, int32_t sepKind, int32_t pos);
+/// The number text of a scan of s.
+inline std::string_view NumberText(const std::string& s, const FloatScanResult& r) {
+  return std::string_view(s).substr(static_cast<std::size_t>(r.Begin), static_cast<std::size_t>(r.End - r.Begin));
+}
 
 /// What an integer reader saw.
 struct IntScanResult {

@@ -149,8 +149,10 @@ struct TGet {
 } // namespace
 
 std::shared_ptr<TGeoDBFileLayer> TGeoDBFileLayer::System() {
-  static const std::shared_ptr<TGeoDBFileLayer> layer = std::make_shared<TPosixLayer>();
-  return layer;
+  // Never destroyed: a TGeoDB kept in a static object closes its set (and writes its indices)
+  // at exit, which may be after the statics of this function would have been destroyed.
+  static const auto* const layer = new std::shared_ptr<TGeoDBFileLayer>(std::make_shared<TPosixLayer>());
+  return *layer;
 }
 
 namespace geodb_detail {

@@ -1,5 +1,6 @@
 // Gallery: a geographic database of real towns, rivers and a lake of central Europe, stored
-// in its seven files, queried by region and by name, and read back.
+// in its seven files, queried by region and by name, and read back; a town added later is found
+// at once, made durable with Commit, and a second writer is kept out.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -7,6 +8,7 @@
 #include "gallery.h"
 #include "geo/vek_geodb.h"
 #include "platform/rtl/datetime.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/strings.h"
 
 namespace {
@@ -120,5 +122,26 @@ GALLERY_SECTION(30, ShowGeoDB, "Geographic database") {
   if (db.RetrieveBLOB(db.SearchData(readme), back, blob))
     ctx.Out << "BLOB \"" << back.Caption.Str() << "\": "
             << std::string(reinterpret_cast<const char*>(blob.Memory()), static_cast<size_t>(blob.GetSize())) << "\n";
+  // A town added now is found at once by region and by name (the look-ups follow every change),
+  // and Commit makes it durable before the program goes on.
+  const int32_t villach = db.AddTown(TgdbName("Villach"), today, 62, TSCoords{46.6167f, 13.8500f}, 0, 0, 0);
+  db.Commit();
+  const auto near = db.FindInRegion(46.5, 46.7, 13.7, 14.0);
+  TgdbName villachName("VILLACH");
+  ctx.Out << "Added Villach as entry " << villach << ": " << near.size()
+          << " item(s) within 46.5-46.7 N, 13.7-14 E, found by name as entry " << db.SearchData(villachName)
+          << "; committed to disk\n";
+
+  // One writer at a time: a second component cannot open the set while this one has it open.
+  {
+    TGeoDB second;
+    try {
+      second.SetGDBName(base);
+      ctx.Out << "A second writer was let in (unexpected)\n";
+    } catch (const EInOutError&) {
+      ctx.Out << "A second writer is refused while the set is open; ReadSystemInformation still reads "
+              << ReadSystemInformation(base).NumEntries << " entries\n";
+    }
+  }
   db.SetGDBName("");
 }

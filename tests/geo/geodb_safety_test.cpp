@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
+#include <memory>
 #include <map>
 #include <random>
 #include <set>
@@ -182,6 +184,40 @@ TEST(GeoDBWriters, CreatorThatLosesTheRaceOpensTheFilesTheWinnerMade) {
   EXPECT_EQ(SizeOf(dir / "race.vekgdd"), 260); // the header is written all the same
   AddTown(db, "First", 1, 1);
   EXPECT_EQ(db.GetSumdata(1).ItemID, 1);
+}
+
+// A set held by a static object is closed at exit, after the statics that were made later
+// (here: everything the first opening makes) have been destroyed.
+TEST(GeoDBWritersDeathTest, SetHeldByAStaticObjectClosesCleanlyAtExit) {
+  // The child runs this test again from the start in a new process (so that the statics are
+  // made in the order of a program that opens its first set here); it takes the folder from
+  // the environment.
+  static const char* const kVar = "VEK_GEODB_STATIC_SET";
+  std::unique_ptr<TempDir> dir;
+  std::string base;
+  if (const char* inherited = std::getenv(kVar)) {
+    base = inherited;
+  } else {
+    dir = std::make_unique<TempDir>();
+    base = *dir / "static";
+    ::setenv(kVar, base.c_str(), 1);
+  }
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        static std::unique_ptr<TGeoDB> db;
+        db = std::make_unique<TGeoDB>();
+        db->SetLazyWrite(true);
+        db->SetGDBName(base);
+        AddTown(*db, "Kept", 1, 2);
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "");
+  ::unsetenv(kVar);
+  // The indices written at exit agree with the summary file.
+  auto db = OpenDB(base);
+  EXPECT_EQ(db->GetNumEntries(), 1);
+  ExpectIndexesSound(*db);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -131,7 +131,7 @@ void TBitmap::SetSize(int32_t width, int32_t height) {
   width = std::max(width, 0);
   height = std::max(height, 0);
   if (width == width_ && height == height_) return;
-  if (int64_t(width) * height > detail::kMaxPicturePixels * 4)
+  if (int64_t(width) * height > MaxLoadPixelsCeiling)
     throw EOutOfMemory("Bitmap of " + std::to_string(width) + " x " + std::to_string(height) + " pixels is too large");
   std::vector<uint32_t> next(size_t(width) * size_t(height), detail::ColorToPixel(QuantizeColor(clWhite)));
   int32_t cw = std::min(width, width_), ch = std::min(height, height_);
@@ -148,6 +148,7 @@ void TBitmap::SetPixelFormat(TPixelFormat v) {
   if (v == format_) return;
   format_ = v;
   palette_ = detail::DefaultPalette(v);
+  quantizer_.reset();
   Requantize();
   Changed();
 }
@@ -164,12 +165,22 @@ void TBitmap::SetPalette(const std::vector<TColor>& palette) {
   for (TColor& c : p) c = ColorToRGB(c);
   p.resize(size_t(n), clBlack);
   palette_ = std::move(p);
+  quantizer_.reset();
   Requantize();
   Changed();
 }
 
+const detail::Quantizer& TBitmap::GetQuantizer() const {
+  if (!quantizer_) quantizer_ = std::make_unique<detail::Quantizer>(*this);
+  return *quantizer_;
+}
+
+void TBitmap::SetMaxLoadPixels(int64_t v) {
+  maxLoadPixels_ = v < 1 ? DefaultMaxLoadPixels : std::min(v, MaxLoadPixelsCeiling);
+}
+
 void TBitmap::Requantize() {
-  detail::Quantizer q(*this);
+  const detail::Quantizer& q = GetQuantizer();
   if (q.Identity()) {
     for (uint32_t& p : pixels_) p &= 0xFFFFFF;
     return;
@@ -178,8 +189,7 @@ void TBitmap::Requantize() {
 }
 
 TColor TBitmap::QuantizeColor(TColor c) const {
-  detail::Quantizer q(*this);
-  return detail::PixelToColor(q(detail::ColorToPixel(ColorToRGB(c))));
+  return detail::PixelToColor(GetQuantizer()(detail::ColorToPixel(ColorToRGB(c))));
 }
 
 TCanvas& TBitmap::GetCanvas() { return *canvas_; }
@@ -220,6 +230,7 @@ void TBitmap::Assign(const TBitmap& src) {
   height_ = src.height_;
   format_ = src.format_;
   palette_ = src.palette_;
+  quantizer_.reset();
   pixels_ = src.pixels_;
   transparent_ = src.transparent_;
   transparentMode_ = src.transparentMode_;
@@ -233,6 +244,7 @@ void TBitmap::Assign(const TJPEGImage& src) {
   height_ = b.height_;
   format_ = pf24bit;
   palette_.clear();
+  quantizer_.reset();
   pixels_ = b.pixels_;
   Changed();
 }
@@ -245,6 +257,7 @@ void TBitmap::TakePixels(int32_t w, int32_t h, TPixelFormat f, std::vector<TColo
   palette_ = detail::PaletteSize(f) ? std::move(palette) : std::vector<TColor>{};
   if (detail::PaletteSize(f) && palette_.size() != size_t(detail::PaletteSize(f)))
     palette_.resize(size_t(detail::PaletteSize(f)), clBlack);
+  quantizer_.reset();
   pixels_ = std::move(pixels);
   Changed();
 }
@@ -259,7 +272,7 @@ void TBitmap::LoadFromBytes(const uint8_t* data, size_t size) {
   if (HasSignature(data, size, "BM", 2)) return LoadFromBMPBytes(data, size);
   if (HasSignature(data, size, "\x89PNG", 4)) return LoadFromPNGBytes(data, size);
   if (HasSignature(data, size, "\xFF\xD8", 2)) {
-    detail::DecodedImage img = detail::DecodeJPEG(data, size, false, OnProgress ? &OnProgress : nullptr);
+    detail::DecodedImage img = detail::DecodeJPEG(data, size, false, OnProgress ? &OnProgress : nullptr, maxLoadPixels_);
     detail::BitmapAccess::Take(*this, std::move(img));
     return;
   }
@@ -267,13 +280,13 @@ void TBitmap::LoadFromBytes(const uint8_t* data, size_t size) {
 }
 
 void TBitmap::LoadFromBMPBytes(const uint8_t* data, size_t size) {
-  detail::DecodedImage img = detail::DecodeBMP(data, size, OnProgress ? &OnProgress : nullptr);
+  detail::DecodedImage img = detail::DecodeBMP(data, size, OnProgress ? &OnProgress : nullptr, maxLoadPixels_);
   detail::BitmapAccess::Take(*this, std::move(img));
 }
 
 void TBitmap::LoadFromPNGBytes(const uint8_t* data, size_t size) {
   if (OnProgress) OnProgress(psStarting, 0);
-  detail::DecodedImage img = detail::DecodePNG(data, size);
+  detail::DecodedImage img = detail::DecodePNG(data, size, maxLoadPixels_);
   detail::BitmapAccess::Take(*this, std::move(img));
   if (OnProgress) OnProgress(psEnding, 100);
 }
@@ -295,7 +308,8 @@ void TBitmap::LoadFromPNG(const std::string& fileName) {
 
 void TBitmap::LoadFromJPEG(const std::string& fileName) {
   std::vector<uint8_t> bytes = detail::ReadFileBytes(fileName);
-  detail::DecodedImage img = detail::DecodeJPEG(bytes.data(), bytes.size(), false, OnProgress ? &OnProgress : nullptr);
+  detail::DecodedImage img =
+      detail::DecodeJPEG(bytes.data(), bytes.size(), false, OnProgress ? &OnProgress : nullptr, maxLoadPixels_);
   detail::BitmapAccess::Take(*this, std::move(img));
 }
 

@@ -15,6 +15,16 @@
 // 16-bit 5-5-5, 16 bits with 5-6-5 masks). PNG loads as pf24bit (pf32bit when it has
 // alpha; colours then composited over white) and saves as 8-bit RGB. A failed load raises
 // EInvalidGraphic (EInOutError when the file cannot be opened) and leaves the bitmap unchanged.
+//
+// Untrusted pictures: a few bytes of header can declare a huge picture (a 1 KB run-length BMP
+// of 8192 x 8192 pixels, a small PNG of the same size), so every load compares width x height
+// with the bitmap's MaxLoadPixels (default DefaultMaxLoadPixels) and refuses a bigger picture
+// with EInvalidGraphic before it allocates any pixel memory. ReadImageInfo reads the size and
+// format from the header alone, to decide before loading.
+//
+// Palette formats keep their colour look-up (nearest palette entry, with a cache of recent
+// colours) in the bitmap and rebuild it when the format or the palette changes, so drawing
+// many shapes costs no rebuilds. Like all platform objects, a bitmap is used from one thread.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -24,6 +34,7 @@
 
 #include "platform/graphics/color.h"
 #include "platform/graphics/errors.h"
+#include "platform/graphics/imageinfo.h"
 #include "platform/graphics/types.h"
 
 namespace vek {
@@ -32,6 +43,7 @@ class TBitmap;
 class TCanvas;
 namespace detail {
 struct BitmapAccess;
+class Quantizer;
 }
 class TJPEGImage;
 class TStream;
@@ -165,6 +177,21 @@ public:
   /// Loads the named bitmap resource through the installed loader; EResNotFound when there is none.
   void LoadFromResourceName(const std::string& name);
 
+  // Picture limits and headers
+  /// Default of MaxLoadPixels: 33 554 432 pixels (8192 x 4096; 128 MB of pixel words).
+  static constexpr int64_t DefaultMaxLoadPixels = int64_t(1) << 25;
+  /// Largest MaxLoadPixels that can be set: 268 435 456 pixels (the largest bitmap SetSize makes).
+  static constexpr int64_t MaxLoadPixelsCeiling = int64_t(1) << 28;
+  /// Largest width x height the loaders of this bitmap accept.
+  int64_t GetMaxLoadPixels() const { return maxLoadPixels_; }
+  /// Sets the load limit; values below 1 restore the default, values above the ceiling are cut to it.
+  void SetMaxLoadPixels(int64_t v);
+  /// Reads kind, size and format of a BMP, PNG or JPEG file from its header, without decoding
+  /// the picture; false (info reset) when the file cannot be read or its header is not valid.
+  static bool ReadImageInfo(const std::string& fileName, TImageInfo& info);
+  /// The same for a file image in memory.
+  static bool ReadImageInfo(const uint8_t* data, size_t size, TImageInfo& info);
+
   /// Fired by the file and stream loaders while they decode.
   TProgressEvent OnProgress;
   /// Fired after size, format, palette or the whole picture changed (not after drawing).
@@ -174,6 +201,7 @@ private:
   friend struct detail::BitmapAccess;
   void Changed();
   void TakePixels(int32_t w, int32_t h, TPixelFormat f, std::vector<TColor> palette, std::vector<uint32_t> pixels);
+  const detail::Quantizer& GetQuantizer() const;
   int32_t width_ = 0;
   int32_t height_ = 0;
   TPixelFormat format_ = pf24bit;
@@ -182,7 +210,9 @@ private:
   bool transparent_ = false;
   TTransparentMode transparentMode_ = tmAuto;
   TColor transparentColor_ = clDefault;
+  int64_t maxLoadPixels_ = DefaultMaxLoadPixels;
   std::unique_ptr<TCanvas> canvas_;
+  mutable std::unique_ptr<detail::Quantizer> quantizer_;  // built on first use, dropped when the palette changes
 };
 
 } // namespace vek

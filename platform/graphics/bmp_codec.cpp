@@ -57,12 +57,14 @@ struct Progress {
   }
 };
 
-// RLE8 / RLE4 into palette indices (0xFFFF = not set, shown as palette entry 0).
-void DecodeRle(const uint8_t* p, size_t n, int bits, int32_t w, int32_t h, std::vector<uint16_t>& idx) {
+// RLE8 / RLE4 straight into pixel words; pixels the runs skip keep palette entry 0, which
+// the caller filled in. Indices beyond the palette give black.
+void DecodeRle(const uint8_t* p, size_t n, int bits, int32_t w, int32_t h, const std::vector<uint32_t>& palette,
+               std::vector<uint32_t>& out) {
   int64_t x = 0, y = 0;  // y counts from the bottom row
   size_t i = 0;
   auto put = [&](uint16_t v) {
-    if (x < w && y < h) idx[size_t(h - 1 - y) * size_t(w) + size_t(x)] = v;
+    if (x < w && y < h) out[size_t(h - 1 - y) * size_t(w) + size_t(x)] = v < palette.size() ? palette[v] : 0;
     ++x;
   };
   while (i + 1 < n) {
@@ -95,7 +97,7 @@ void DecodeRle(const uint8_t* p, size_t n, int bits, int32_t w, int32_t h, std::
 
 } // namespace
 
-DecodedImage DecodeBMP(const uint8_t* d, size_t n, const TProgressEvent* progressEvent) {
+DecodedImage DecodeBMP(const uint8_t* d, size_t n, const TProgressEvent* progressEvent, int64_t maxPixels) {
   Progress progress{progressEvent};
   if (n < 26 || d[0] != 'B' || d[1] != 'M') Fail("no BMP signature or header too short");
   uint32_t offBits = U32(d + 10);
@@ -107,8 +109,9 @@ DecodedImage DecodeBMP(const uint8_t* d, size_t n, const TProgressEvent* progres
   uint32_t bits, compression = 0, clrUsed = 0;
   bool core = hdrSize == 12;
   if (core) {
+    // Core headers hold unsigned sizes and no top-down form.
     width = U16(h + 4);
-    height = int16_t(U16(h + 6));
+    height = U16(h + 6);
     bits = U16(h + 10);
   } else {
     width = I32(h + 4);
@@ -120,7 +123,7 @@ DecodedImage DecodeBMP(const uint8_t* d, size_t n, const TProgressEvent* progres
   bool topDown = height < 0;
   if (topDown) height = -height;
   if (width <= 0 || height <= 0) Fail("width or height is not positive");
-  if (width * height > kMaxPicturePixels) Fail("picture too large");
+  CheckPictureSize(width, height, maxPixels, "Bitmap");
   if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
     Fail("unsupported bit count " + std::to_string(bits));
   bool rle = compression == 1 || compression == 2;
@@ -185,13 +188,8 @@ DecodedImage DecodeBMP(const uint8_t* d, size_t n, const TProgressEvent* progres
   size_t w = size_t(width), hh = size_t(height);
   progress.Report(psStarting, 0);
   if (rle) {
-    std::vector<uint16_t> idx(w * hh, 0xFFFF);
-    DecodeRle(pix, avail, int(bits), int32_t(width), int32_t(height), idx);
-    img.Pixels.resize(w * hh);
-    for (size_t i = 0; i < idx.size(); ++i) {
-      uint16_t v = idx[i] == 0xFFFF ? 0 : idx[i];
-      img.Pixels[i] = v < palette.size() ? palette[v] : 0;
-    }
+    img.Pixels.assign(w * hh, palette.empty() ? 0 : palette[0]);
+    DecodeRle(pix, avail, int(bits), int32_t(width), int32_t(height), palette, img.Pixels);
     progress.Report(psEnding, 100);
     return img;
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/graphics/detail/raster.h"
+#include "platform/graphics/detail/resample.h"
 
 namespace vek {
 
@@ -30,51 +31,6 @@ inline uint32_t ApplyRop(uint8_t rop, uint32_t p, uint32_t s, uint32_t d) {
   }
 }
 
-// Per-axis resampling weights for the averaging stretch: for each destination index a run of
-// source indices with 14-bit weights summing to 1 << 14.
-struct Taps {
-  std::vector<int32_t> first, count;
-  std::vector<int32_t> weights;  // count[i] entries per destination index, from offset[i]
-  std::vector<int32_t> offset;
-};
-
-Taps MakeTaps(int32_t dstLen, int32_t srcStart, int32_t srcLen, int32_t srcLimit, int32_t from, int32_t to) {
-  Taps t;
-  double scale = double(srcLen) / dstLen;
-  for (int32_t i = from; i < to; ++i) {
-    std::vector<std::pair<int32_t, double>> w;
-    if (scale > 1.0) {
-      double a = srcStart + i * scale, b = a + scale;
-      for (int32_t j = int32_t(std::floor(a)); j < int32_t(std::ceil(b)); ++j) {
-        double cover = std::min<double>(b, j + 1) - std::max<double>(a, j);
-        if (cover > 0) w.push_back({j, cover});
-      }
-    } else {
-      double c = srcStart + (i + 0.5) * scale - 0.5;
-      int32_t j0 = int32_t(std::floor(c));
-      double f = c - j0;
-      w.push_back({j0, 1 - f});
-      w.push_back({j0 + 1, f});
-    }
-    // Clamp to the source and normalise.
-    double total = 0;
-    for (auto& e : w) {
-      e.first = std::clamp(e.first, 0, srcLimit - 1);
-      total += e.second;
-    }
-    t.first.push_back(int32_t(t.weights.size()));
-    int32_t sum = 0;
-    for (size_t k = 0; k < w.size(); ++k) {
-      int32_t v = k + 1 == w.size() ? (1 << 14) - sum : int32_t(std::lround(w[k].second / total * (1 << 14)));
-      sum += v;
-      t.weights.push_back(v);
-      t.offset.push_back(w[k].first);
-    }
-    t.count.push_back(int32_t(w.size()));
-  }
-  return t;
-}
-
 // Copies src rectangle (sx, sy, sw, sh) of bitmap `src` (device pixels) into destination
 // (dx, dy, dw, dh) of canvas `dst` (device pixels); negative sizes mirror.
 void Blit(TCanvas& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, const TBitmap& srcIn, int32_t sx, int32_t sy,
@@ -93,7 +49,7 @@ void Blit(TCanvas& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, const TB
   if (d.IsEmpty()) return;
   uint8_t rop = uint8_t((mode >> 16) & 0xFF);
   uint32_t pat = detail::ColorToPixel(ColorToRGB(dst.GetBrush().GetColor()));
-  Quantizer q(*target);
+  const Quantizer& q = detail::BitmapAccess::GetQuantizer(*target);
   bool scaled = dw != sw || dh != sh;
 
   // Reading and writing the same bitmap: copy the source part first.
@@ -102,6 +58,8 @@ void Blit(TCanvas& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, const TB
   if (&srcIn == target) {
     TRect part = TRect{sx, sy, sx + sw, sy + sh}.Intersect({0, 0, srcIn.GetWidth(), srcIn.GetHeight()});
     if (part.IsEmpty()) return;
+    copy.SetPixelFormat(srcIn.GetPixelFormat());
+    copy.SetPalette(srcIn.GetPalette());
     copy.SetSize(part.Width(), part.Height());
     for (int32_t y = 0; y < part.Height(); ++y)
       std::memcpy(copy.ScanLine(y), srcIn.ScanLine(part.Top + y) + part.Left, size_t(part.Width()) * 4);
@@ -111,6 +69,10 @@ void Blit(TCanvas& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, const TB
     src = &copy;
   }
   const int32_t srcW = src->GetWidth(), srcH = src->GetHeight();
+  // Copies store the source words as they are when the destination would keep them anyway:
+  // true colour, or the same format and palette (a palette copy needs no colour search).
+  const bool sameStorage = q.Identity() || (src->GetPixelFormat() == target->GetPixelFormat() &&
+                                            src->GetPalette() == target->GetPalette());
   const uint32_t* sp = detail::BitmapAccess::Data(*src);
   uint32_t* dp = detail::BitmapAccess::Data(*target);
   const int32_t dstride = target->GetWidth();
@@ -132,7 +94,7 @@ void Blit(TCanvas& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, const TB
     TRect s = d.Offset(offX, offY).Intersect({0, 0, srcW, srcH});
     if (s.IsEmpty()) return;
     d = s.Offset(-offX, -offY);
-    bool raw = rop == 0xCC && !transparent && q.Identity();
+    bool raw = rop == 0xCC && !transparent && sameStorage;
     if (raw && d.Left == 0 && d.Width() == dstride && d.Left + offX == 0 && srcW == dstride) {
       // Whole rows of equally wide bitmaps: one block.
       detail::CopyPixels(dp + size_t(d.Top) * size_t(dstride), sp + size_t(d.Top + offY) * size_t(srcW),
@@ -171,7 +133,7 @@ void Blit(TCanvas& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, const TB
   if (c0 >= c1) return;
 
   if (stretch == smNearest || !scaled) {
-    bool raw = rop == 0xCC && !transparent && q.Identity();
+    bool raw = rop == 0xCC && !transparent && sameStorage;
     const int32_t* cm = colMap.data();
     for (int32_t y = d.Top; y < d.Bottom; ++y) {
       int32_t syy = rowMap[size_t(y - d.Top)];
@@ -200,64 +162,30 @@ void Blit(TCanvas& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, const TB
     return;
   }
 
-  // Averaging: horizontal pass over the source rows that matter, then vertical pass.
-  int32_t fromX = mirrorX ? dx + dw - d.Right : d.Left - dx, toX = fromX + d.Width();
-  int32_t fromY = mirrorY ? dy + dh - d.Bottom : d.Top - dy, toY = fromY + d.Height();
-  Taps tx = MakeTaps(dw, sx, sw, srcW, fromX, toX);
-  Taps ty = MakeTaps(dh, sy, sh, srcH, fromY, toY);
-  int32_t rowLo = srcH, rowHi = -1;
-  for (size_t k = 0; k < ty.offset.size(); ++k) {
-    rowLo = std::min(rowLo, ty.offset[k]);
-    rowHi = std::max(rowHi, ty.offset[k]);
-  }
-  int32_t outW = d.Width();
-  // Intermediate: 3 channels x 16 bits per destination column for each needed source row.
-  std::vector<uint16_t> mid(size_t(rowHi - rowLo + 1) * size_t(outW) * 3);
-  for (int32_t r = rowLo; r <= rowHi; ++r) {
-    const uint32_t* srow = sp + size_t(r) * size_t(srcW);
-    uint16_t* m = mid.data() + size_t(r - rowLo) * size_t(outW) * 3;
-    for (int32_t i = 0; i < outW; ++i) {
-      uint32_t acc0 = 0, acc1 = 0, acc2 = 0;
-      int32_t f = tx.first[size_t(i)];
-      for (int32_t k = 0; k < tx.count[size_t(i)]; ++k) {
-        uint32_t p = srow[tx.offset[size_t(f + k)]];
-        uint32_t w = uint32_t(tx.weights[size_t(f + k)]);
-        acc0 += (p & 0xFF) * w;
-        acc1 += ((p >> 8) & 0xFF) * w;
-        acc2 += ((p >> 16) & 0xFF) * w;
-      }
-      // Keep 8 fractional bits: value * 256 fits 16 bits.
-      m[3 * i] = uint16_t(acc0 >> 6);
-      m[3 * i + 1] = uint16_t(acc1 >> 6);
-      m[3 * i + 2] = uint16_t(acc2 >> 6);
-    }
-  }
+  // Averaging (area average down, bilinear up), only over the columns that map into the source.
+  detail::SmoothScaler scaler(sp, size_t(srcW),
+                              detail::MakeResampleAxis(dw, sx, sw, srcW, d.Left + c0 - dx, d.Left + c1 - dx, mirrorX),
+                              detail::MakeResampleAxis(dh, sy, sh, srcH, d.Top - dy, d.Bottom - dy, mirrorY));
+  bool raw = rop == 0xCC && !transparent && q.Identity();
+  std::vector<uint32_t> line(size_t(c1 - c0) + 1);
   for (int32_t oy = 0; oy < d.Height(); ++oy) {
-    int32_t y = d.Top + oy;
-    int32_t ti = mirrorY ? (d.Height() - 1 - oy) : oy;
-    uint32_t* drow = dp + size_t(y) * size_t(dstride);
-    int32_t f = ty.first[size_t(ti)];
     int32_t syy = rowMap[size_t(oy)];
     if (syy < 0 || syy >= srcH) continue;
+    uint32_t* drow = dp + size_t(d.Top + oy) * size_t(dstride) + size_t(d.Left);
+    uint32_t* out = raw ? nullptr : line.data();
+    if (raw && (c1 - c0) % 2 == 0) {
+      scaler.Row(oy, drow + c0);  // straight into the surface when no word beyond the span is touched
+      continue;
+    }
+    scaler.Row(oy, line.data());
+    if (raw) {
+      std::memcpy(drow + c0, line.data(), size_t(c1 - c0) * 4);
+      continue;
+    }
+    const uint32_t* srow = sp + size_t(syy) * size_t(srcW);
     for (int32_t ox = c0; ox < c1; ++ox) {
-      int32_t ci = mirrorX ? (outW - 1 - ox) : ox;
-      uint64_t acc0 = 0, acc1 = 0, acc2 = 0;
-      for (int32_t k = 0; k < ty.count[size_t(ti)]; ++k) {
-        const uint16_t* m = mid.data() + (size_t(ty.offset[size_t(f + k)] - rowLo) * size_t(outW) + size_t(ci)) * 3;
-        uint64_t w = uint64_t(ty.weights[size_t(f + k)]);
-        acc0 += m[0] * w;
-        acc1 += m[1] * w;
-        acc2 += m[2] * w;
-      }
-      // 8 fractional bits from the first pass, 14 from the second.
-      uint32_t b = uint32_t(std::min<uint64_t>(255, (acc0 + (1u << 21)) >> 22));
-      uint32_t g = uint32_t(std::min<uint64_t>(255, (acc1 + (1u << 21)) >> 22));
-      uint32_t r = uint32_t(std::min<uint64_t>(255, (acc2 + (1u << 21)) >> 22));
-      uint32_t v = (r << 16) | (g << 8) | b;
-      int32_t x = d.Left + ox;
-      if (transparent && (sp[size_t(syy) * size_t(srcW) + size_t(colMap[size_t(ox)])] & 0xFFFFFF) == transparentPixel)
-        continue;
-      drow[x] = combine(v, drow[x]);
+      if (transparent && (srow[colMap[size_t(ox)]] & 0xFFFFFF) == transparentPixel) continue;
+      drow[ox] = combine(out[ox - c0], drow[ox]);
     }
   }
 }

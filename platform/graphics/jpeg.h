@@ -1,6 +1,11 @@
 #pragma once
 // TJPEGImage: a JPEG picture, decoded with libjpeg into a pf24bit bitmap. Loading is strict:
-// a truncated or corrupt stream raises EInvalidGraphic (the image keeps its old picture).
+// a truncated or corrupt stream raises EInvalidGraphic (the image keeps its old picture), and
+// so does a picture of more than MaxLoadPixels pixels, refused before it is decoded.
+// Greyscale, colour (YCbCr, RGB) and four-channel ink (CMYK, YCCK) files load; ink files are
+// converted to RGB without a colour profile: channels are taken as inverted (255 = no ink)
+// when the file carries an Adobe segment, as the print tools that write most of them do, and
+// as ink amounts otherwise.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -36,6 +41,14 @@ public:
   /// Sets the save quality (clamped to 1..100).
   void SetCompressionQuality(int32_t v);
 
+  /// Largest width x height a load accepts (default TBitmap::DefaultMaxLoadPixels).
+  int64_t GetMaxLoadPixels() const { return maxLoadPixels_; }
+  /// Sets the load limit; values below 1 restore the default, values above TBitmap::MaxLoadPixelsCeiling are cut to it.
+  void SetMaxLoadPixels(int64_t v);
+  /// Reads size and format of a JPEG file from its header without decoding it; false (info
+  /// reset) when the file cannot be read or is not a JPEG with a valid frame header.
+  static bool ReadImageInfo(const std::string& fileName, TImageInfo& info);
+
   /// Takes the picture of a bitmap (to be saved as JPEG).
   void Assign(const TBitmap& src);
   /// Copies the picture and settings of another JPEG image.
@@ -61,6 +74,7 @@ private:
   TBitmap bitmap_;
   bool grayscale_ = false;
   int32_t quality_ = 90;
+  int64_t maxLoadPixels_ = TBitmap::DefaultMaxLoadPixels;
 };
 
 } // namespace vek

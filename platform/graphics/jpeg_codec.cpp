@@ -2,6 +2,9 @@
 // we longjmp back into the one C-style function that owns the decoder. Nothing with a
 // destructor lives between setjmp and the jump: the pixel buffer is plain malloc'ed memory.
 // Corrupt-data warnings (a truncated stream is completed with grey by libjpeg) count as errors.
+// The pixels are decoded straight into the bitmap's words (libjpeg writes B, G, R, X), so a
+// picture needs no second buffer; four-channel (CMYK, YCCK) files are converted to RGB.
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -63,25 +66,38 @@ void OnProgress(j_common_ptr c) {
   }
 }
 
-struct RawImage {
-  unsigned char* pixels = nullptr;
-  int width = 0, height = 0, components = 0;
+// The caller's pixel memory: returns width x height words, or null when it cannot be had.
+using AllocatePixels = uint32_t* (*)(void* context, int width, int height);
+
+struct RawResult {
+  int width = 0, height = 0;
+  bool gray = false;
 };
 
-// Decodes into out->pixels (malloc'ed); false with message on failure.
+// Ink to light. Most CMYK files come from one family of print tools that stores the channels
+// inverted (255 = no ink) and marks them with an Adobe segment; others store ink amounts.
+inline uint32_t InkToLight(uint32_t c, uint32_t k, bool inverted) {
+  if (!inverted) {
+    c = 255 - c;
+    k = 255 - k;
+  }
+  return (c * k + 127) / 255;
+}
+
+// Decodes into the caller's pixel words, each scan line converted in place; false with message
+// on failure. Pixel words are bytes B, G, R, 0 in memory.
 bool DecodeRaw(const uint8_t* data, size_t size, bool gray, const TProgressEvent* event,
-               std::exception_ptr* handlerError, RawImage* out, char* message, size_t messageSize) {
+               std::exception_ptr* handlerError, int64_t maxPixels, AllocatePixels allocate, void* allocContext,
+               RawResult* out, char* message, size_t messageSize) {
   jpeg_decompress_struct cinfo;
   ErrorManager err;
   ProgressManager prog;
-  unsigned char* volatile buffer = nullptr;
   cinfo.err = jpeg_std_error(&err.pub);
   err.pub.error_exit = OnError;
   err.pub.emit_message = OnMessage;
   err.message[0] = 0;
   if (setjmp(err.jump)) {
     jpeg_destroy_decompress(&cinfo);
-    std::free(buffer);
     std::snprintf(message, messageSize, "%s", err.message);
     return false;
   }
@@ -92,22 +108,44 @@ bool DecodeRaw(const uint8_t* data, size_t size, bool gray, const TProgressEvent
   cinfo.progress = &prog.pub;
   jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
   jpeg_read_header(&cinfo, TRUE);
-  if (int64_t(cinfo.image_width) * cinfo.image_height > kMaxPicturePixels) Abort(reinterpret_cast<j_common_ptr>(&cinfo), "picture too large");
-  if (gray || cinfo.jpeg_color_space == JCS_GRAYSCALE) cinfo.out_color_space = JCS_GRAYSCALE;
-  else cinfo.out_color_space = JCS_RGB;
+  if (int64_t(cinfo.image_width) * cinfo.image_height > maxPixels) {
+    std::snprintf(err.message, sizeof err.message, "picture of %u x %u pixels exceeds the limit of %lld pixels",
+                  unsigned(cinfo.image_width), unsigned(cinfo.image_height), static_cast<long long>(maxPixels));
+    std::longjmp(err.jump, 1);
+  }
+  // Four-channel files decode to CMYK (libjpeg turns YCCK into it) and are converted here.
+  const bool ink = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+  const bool inverted = cinfo.saw_Adobe_marker != 0;
+  const bool grayOut = !ink && (gray || cinfo.jpeg_color_space == JCS_GRAYSCALE);
+  if (ink) cinfo.out_color_space = JCS_CMYK;
+  else if (grayOut) cinfo.out_color_space = JCS_GRAYSCALE;
+  else cinfo.out_color_space = JCS_EXT_BGRX;
   jpeg_start_decompress(&cinfo);
-  size_t stride = size_t(cinfo.output_width) * size_t(cinfo.output_components);
-  buffer = static_cast<unsigned char*>(std::malloc(stride * cinfo.output_height));
-  if (!buffer) Abort(reinterpret_cast<j_common_ptr>(&cinfo), "out of memory");
+  const int w = int(cinfo.output_width), h = int(cinfo.output_height);
+  uint32_t* pixels = allocate(allocContext, w, h);
+  if (!pixels) Abort(reinterpret_cast<j_common_ptr>(&cinfo), "out of memory");
   while (cinfo.output_scanline < cinfo.output_height) {
-    JSAMPROW row = buffer + size_t(cinfo.output_scanline) * stride;
+    uint32_t* words = pixels + size_t(cinfo.output_scanline) * size_t(w);
+    auto* bytes = reinterpret_cast<unsigned char*>(words);
+    JSAMPROW row = bytes;
     jpeg_read_scanlines(&cinfo, &row, 1);
+    if (grayOut) {
+      for (int x = w; x-- > 0;) words[x] = uint32_t(bytes[x]) * 0x010101u;  // from the end: bytes x < word x
+    } else if (ink) {
+      for (int x = 0; x < w; ++x) {
+        const unsigned char* c = bytes + 4 * x;
+        uint32_t r = InkToLight(c[0], c[3], inverted), g = InkToLight(c[1], c[3], inverted),
+                 b = InkToLight(c[2], c[3], inverted);
+        words[x] = gray ? ((r * 77 + g * 150 + b * 29 + 128) >> 8) * 0x010101u : (r << 16) | (g << 8) | b;
+      }
+    } else {
+      for (int x = 0; x < w; ++x) words[x] &= 0xFFFFFFu;
+    }
   }
   jpeg_finish_decompress(&cinfo);
-  out->pixels = buffer;
-  out->width = int(cinfo.output_width);
-  out->height = int(cinfo.output_height);
-  out->components = cinfo.output_components;
+  out->width = w;
+  out->height = h;
+  out->gray = grayOut || (ink && gray);
   jpeg_destroy_decompress(&cinfo);
   return true;
 }
@@ -145,27 +183,32 @@ bool EncodeRaw(const unsigned char* rows, int width, int height, int components,
 
 } // namespace
 
-DecodedImage DecodeJPEG(const uint8_t* data, size_t size, bool grayscale, const TProgressEvent* progress) {
+DecodedImage DecodeJPEG(const uint8_t* data, size_t size, bool grayscale, const TProgressEvent* progress,
+                        int64_t maxPixels) {
   if (progress && *progress) (*progress)(psStarting, 0);
-  RawImage raw;
+  DecodedImage img;
+  img.Format = pf24bit;
+  RawResult raw;
   char message[JMSG_LENGTH_MAX + 32];
   std::exception_ptr handlerError;
-  if (!DecodeRaw(data, size, grayscale, progress, &handlerError, &raw, message, sizeof message)) {
+  // Called from inside the decoder: must not throw through its C frames.
+  AllocatePixels allocate = [](void* context, int width, int height) -> uint32_t* {
+    auto* target = static_cast<DecodedImage*>(context);
+    try {
+      target->Pixels.resize(size_t(width) * size_t(height));
+    } catch (...) {
+      return nullptr;
+    }
+    return target->Pixels.data();
+  };
+  if (!DecodeRaw(data, size, grayscale, progress, &handlerError, maxPixels, allocate, &img, &raw, message,
+                 sizeof message)) {
     if (handlerError) std::rethrow_exception(handlerError);
     throw EInvalidGraphic(std::string("JPEG image is not valid: ") + message);
   }
-  DecodedImage img;
   img.Width = raw.width;
   img.Height = raw.height;
-  img.Format = pf24bit;
-  img.Grayscale = raw.components == 1;
-  img.Pixels.resize(size_t(raw.width) * size_t(raw.height));
-  for (size_t i = 0; i < img.Pixels.size(); ++i) {
-    const unsigned char* s = raw.pixels + i * size_t(raw.components);
-    img.Pixels[i] = raw.components == 1 ? uint32_t(s[0]) * 0x010101u
-                                        : (uint32_t(s[0]) << 16) | (uint32_t(s[1]) << 8) | s[2];
-  }
-  std::free(raw.pixels);
+  img.Grayscale = raw.gray;
   if (progress && *progress) (*progress)(psEnding, 100);
   return img;
 }
@@ -215,10 +258,16 @@ void TJPEGImage::Assign(const TJPEGImage& src) {
   bitmap_.Assign(src.bitmap_);
   grayscale_ = src.grayscale_;
   quality_ = src.quality_;
+  maxLoadPixels_ = src.maxLoadPixels_;
+}
+
+void TJPEGImage::SetMaxLoadPixels(int64_t v) {
+  maxLoadPixels_ = v < 1 ? TBitmap::DefaultMaxLoadPixels : std::min(v, TBitmap::MaxLoadPixelsCeiling);
 }
 
 void TJPEGImage::LoadFromBytes(const uint8_t* data, size_t size) {
-  detail::DecodedImage img = detail::DecodeJPEG(data, size, grayscale_, OnProgress ? &OnProgress : nullptr);
+  detail::DecodedImage img =
+      detail::DecodeJPEG(data, size, grayscale_, OnProgress ? &OnProgress : nullptr, maxLoadPixels_);
   bool gray = img.Grayscale;
   detail::BitmapAccess::Take(bitmap_, std::move(img));
   grayscale_ = gray;

@@ -12,27 +12,36 @@ namespace {
 [[noreturn]] void Fail(const char* why) { throw EInvalidGraphic(std::string("PNG image is not valid: ") + why); }
 } // namespace
 
-DecodedImage DecodePNG(const uint8_t* data, size_t size) {
+DecodedImage DecodePNG(const uint8_t* data, size_t size, int64_t maxPixels) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, data, size)) Fail(image.message);
-  if (image.width == 0 || image.height == 0 || int64_t(image.width) * image.height > kMaxPicturePixels) {
+  if (image.width == 0 || image.height == 0 || image.width > INT32_MAX || image.height > INT32_MAX) {
     png_image_free(&image);
-    Fail("picture too large");
+    Fail("picture has no pixels");
+  }
+  try {
+    CheckPictureSize(image.width, image.height, maxPixels, "PNG");
+  } catch (...) {
+    png_image_free(&image);
+    throw;
   }
   bool alpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
   image.format = PNG_FORMAT_BGR;
-  std::vector<uint8_t> buffer(PNG_IMAGE_SIZE(image));
-  png_color white{255, 255, 255};
-  if (!png_image_finish_read(&image, &white, buffer.data(), 0, nullptr)) Fail(image.message);
   DecodedImage img;
   img.Width = int32_t(image.width);
   img.Height = int32_t(image.height);
   img.Format = alpha ? pf32bit : pf24bit;
-  img.Pixels.resize(size_t(img.Width) * size_t(img.Height));
-  for (size_t i = 0; i < img.Pixels.size(); ++i) {
-    const uint8_t* s = buffer.data() + 3 * i;
+  // Decoded as B, G, R bytes into the front of the pixel words, then widened in place from
+  // the end: one buffer instead of two.
+  const size_t count = size_t(img.Width) * size_t(img.Height);
+  img.Pixels.resize(count);
+  png_color white{255, 255, 255};
+  auto* bytes = reinterpret_cast<uint8_t*>(img.Pixels.data());
+  if (!png_image_finish_read(&image, &white, bytes, png_int_32(3 * image.width), nullptr)) Fail(image.message);
+  for (size_t i = count; i-- > 0;) {
+    const uint8_t* s = bytes + 3 * i;
     img.Pixels[i] = (uint32_t(s[2]) << 16) | (uint32_t(s[1]) << 8) | s[0];
   }
   return img;

@@ -19,15 +19,26 @@ struct DecodedImage {
   bool Grayscale = false;        // JPEG: decoded from or to one channel
 };
 
-/// Largest picture a loader accepts (pixels); bigger headers are refused before allocating.
-constexpr int64_t kMaxPicturePixels = int64_t(1) << 26;
+/// Raises EInvalidGraphic when a width x height picture exceeds maxPixels (before anything is allocated).
+void CheckPictureSize(int64_t width, int64_t height, int64_t maxPixels, const char* format);
 
-DecodedImage DecodeBMP(const uint8_t* data, size_t size, const TProgressEvent* progress);
+// The decoders refuse pictures of more than maxPixels pixels before they allocate them.
+DecodedImage DecodeBMP(const uint8_t* data, size_t size, const TProgressEvent* progress, int64_t maxPixels);
 std::vector<uint8_t> EncodeBMP(const TBitmap& bmp);
-DecodedImage DecodePNG(const uint8_t* data, size_t size);
+DecodedImage DecodePNG(const uint8_t* data, size_t size, int64_t maxPixels);
 std::vector<uint8_t> EncodePNG(const TBitmap& bmp);
-DecodedImage DecodeJPEG(const uint8_t* data, size_t size, bool grayscale, const TProgressEvent* progress);
+DecodedImage DecodeJPEG(const uint8_t* data, size_t size, bool grayscale, const TProgressEvent* progress,
+                        int64_t maxPixels);
 std::vector<uint8_t> EncodeJPEG(const TBitmap& bmp, int quality, bool grayscale);
+
+/// Random access to a picture file: copies up to n bytes from offset into buf, returns how many.
+using ByteReader = size_t (*)(void* context, uint64_t offset, uint8_t* buf, size_t n);
+/// Header of a BMP, PNG or JPEG file (told by its signature); false when it is not a valid one.
+bool ReadImageHeader(ByteReader read, void* context, TImageInfo& info);
+/// The header of a file image in memory.
+bool ReadImageHeader(const uint8_t* data, size_t size, TImageInfo& info);
+/// The header of a file; false also when the file cannot be opened.
+bool ReadImageHeaderOfFile(const std::string& fileName, TImageInfo& info);
 
 /// The whole file; EInOutError when it cannot be read.
 std::vector<uint8_t> ReadFileBytes(const std::string& fileName);
@@ -42,6 +53,7 @@ void WriteToStream(TStream& stream, const std::vector<uint8_t>& bytes);
 struct BitmapAccess {
   static uint32_t* Data(TBitmap& b) { return b.pixels_.data(); }
   static const uint32_t* Data(const TBitmap& b) { return b.pixels_.data(); }
+  static const Quantizer& GetQuantizer(const TBitmap& b) { return b.GetQuantizer(); }
   static void Take(TBitmap& b, DecodedImage&& img) {
     b.TakePixels(img.Width, img.Height, img.Format, std::move(img.Palette), std::move(img.Pixels));
   }

@@ -125,7 +125,7 @@ inline void FillPixels(uint32_t* p, size_t n, uint32_t v) {
 class Painter {
 public:
   Painter(TBitmap& bmp, const TRect& clip, TColor color, uint8_t rop2, TBrushStyle hatch = bsSolid)
-      : px_(BitmapAccess::Data(bmp)), stride_(bmp.GetWidth()), clip_(clip), q_(bmp), rop_(rop2), hatch_(hatch) {
+      : px_(BitmapAccess::Data(bmp)), stride_(bmp.GetWidth()), clip_(clip), q_(BitmapAccess::GetQuantizer(bmp)), rop_(rop2), hatch_(hatch) {
     raw_ = ColorToPixel(ColorToRGB(color));
     color_ = q_(raw_);
     plain_ = rop2 == 4 && hatch == bsSolid;
@@ -197,7 +197,7 @@ private:
   uint32_t* px_;
   int32_t stride_;
   TRect clip_;
-  Quantizer q_;
+  const Quantizer& q_;  // the bitmap's own, kept across primitives
   uint32_t raw_ = 0, color_ = 0, native_ = 0;
   uint8_t rop_;
   TBrushStyle hatch_;

@@ -2,12 +2,14 @@
 #include "platform/graphics/bitmap.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <fstream>
 
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/detail/codecs.h"
 #include "platform/graphics/detail/pixels.h"
+#include "platform/graphics/detail/raster.h"  // the processor check and vector headers
 #include "platform/graphics/jpeg.h"
 
 namespace vek {
@@ -33,12 +35,6 @@ std::vector<TColor> MakeDefault8() {
   return p;
 }
 
-inline int Dist2(uint32_t a, uint32_t b) {
-  int dr = int((a >> 16) & 0xFF) - int((b >> 16) & 0xFF);
-  int dg = int((a >> 8) & 0xFF) - int((b >> 8) & 0xFF);
-  int db = int(a & 0xFF) - int(b & 0xFF);
-  return dr * dr + dg * dg + db * db;
-}
 } // namespace
 
 const std::vector<TColor>& DefaultPalette(TPixelFormat f) {
@@ -73,6 +69,15 @@ Quantizer::Quantizer(const TBitmap& bmp) {
       kind_ = kPalette;
       for (TColor c : bmp.GetPalette()) entries_.push_back(ColorToPixel(c));
       entries_.resize(size_t(PaletteSize(bmp.GetPixelFormat())), 0);
+      for (uint32_t e : entries_) {
+        red_.push_back(int32_t((e >> 16) & 0xFF));
+        green_.push_back(int32_t((e >> 8) & 0xFF));
+        blue_.push_back(int32_t(e & 0xFF));
+        redGreen_.push_back(int16_t((e >> 16) & 0xFF));
+        redGreen_.push_back(int16_t((e >> 8) & 0xFF));
+        blueZero_.push_back(int16_t(e & 0xFF));
+        blueZero_.push_back(0);
+      }
       cacheKey_.fill(0xFFFFFFFFu);
       break;
     }
@@ -80,17 +85,57 @@ Quantizer::Quantizer(const TBitmap& bmp) {
   }
 }
 
-int Quantizer::NearestIndex(uint32_t p) const {
-  int best = 0, bestD = 1 << 30;
-  for (size_t i = 0; i < entries_.size(); ++i) {
-    int d = Dist2(p, entries_[i]);
-    if (d < bestD) {
-      bestD = d;
-      best = int(i);
-      if (d == 0) break;
-    }
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+namespace {
+// Squared distances of eight entries a step: (dr, dg) pairs and (db, 0) pairs multiplied and
+// added by pmaddwd. Returns the first entry at the smallest distance.
+__attribute__((target("avx2"))) int NearestIndexAvx2(const int16_t* rg, const int16_t* b0, size_t n, uint32_t p) {
+  const __m256i crg = _mm256_set1_epi32(int32_t(((p >> 16) & 0xFF) | (((p >> 8) & 0xFF) << 16)));
+  const __m256i cb = _mm256_set1_epi32(int32_t(p & 0xFF));
+  alignas(32) int32_t dist[256];
+  __m256i smallest = _mm256_set1_epi32(INT32_MAX);
+  for (size_t i = 0; i < n; i += 8) {
+    __m256i drg = _mm256_sub_epi16(crg, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rg + 2 * i)));
+    __m256i db = _mm256_sub_epi16(cb, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b0 + 2 * i)));
+    __m256i d = _mm256_add_epi32(_mm256_madd_epi16(drg, drg), _mm256_madd_epi16(db, db));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(dist + i), d);
+    smallest = _mm256_min_epi32(smallest, d);
   }
-  return best;
+  __m128i m = _mm_min_epi32(_mm256_castsi256_si128(smallest), _mm256_extracti128_si256(smallest, 1));
+  m = _mm_min_epi32(m, _mm_shuffle_epi32(m, 0x4E));
+  m = _mm_min_epi32(m, _mm_shuffle_epi32(m, 0xB1));
+  const __m256i target = _mm256_broadcastd_epi32(m);
+  for (size_t i = 0; i < n; i += 8) {
+    int hits = _mm256_movemask_ps(_mm256_castsi256_ps(
+        _mm256_cmpeq_epi32(_mm256_load_si256(reinterpret_cast<const __m256i*>(dist + i)), target)));
+    if (hits) return int(i) + __builtin_ctz(unsigned(hits));
+  }
+  return 0;
+}
+} // namespace
+#endif
+
+int Quantizer::NearestIndex(uint32_t p) const {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  if (entries_.size() % 8 == 0 && CpuHasAvx2())
+    return NearestIndexAvx2(redGreen_.data(), blueZero_.data(), entries_.size(), p);
+#endif
+  // All distances in one loop the compiler vectorises, then the first entry at the smallest.
+  const int32_t r = int32_t((p >> 16) & 0xFF), g = int32_t((p >> 8) & 0xFF), b = int32_t(p & 0xFF);
+  const size_t n = entries_.size();
+  const int32_t* er = red_.data();
+  const int32_t* eg = green_.data();
+  const int32_t* eb = blue_.data();
+  int32_t dist[256];
+  int32_t smallest = INT32_MAX;
+  for (size_t i = 0; i < n; ++i) {
+    int32_t dr = r - er[i], dg = g - eg[i], db = b - eb[i];
+    dist[i] = dr * dr + dg * dg + db * db;
+  }
+  for (size_t i = 0; i < n; ++i) smallest = std::min(smallest, dist[i]);
+  size_t best = 0;
+  while (dist[best] != smallest) ++best;
+  return int(best);
 }
 
 uint32_t Quantizer::PaletteIndex(uint32_t p) const {

@@ -288,11 +288,7 @@ Box Normalize(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
 }
 
-void FillBox(Painter& p, int32_t l, int32_t t, int32_t r, int32_t b) {
-  t = std::max(t, p.Clip().Top);
-  b = std::min(b, p.Clip().Bottom);
-  for (int32_t y = t; y < b; ++y) p.Span(y, l, r);
-}
+void FillBox(Painter& p, int32_t l, int32_t t, int32_t r, int32_t b) { p.Block(l, t, r, b); }
 
 // Painters for the outline (pen) and the inside (brush) of a closed shape; either may be absent.
 struct ShapeTools {

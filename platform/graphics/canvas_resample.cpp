@@ -4,11 +4,11 @@
 #include "platform/graphics/detail/resample.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+
+#include "platform/graphics/detail/raster.h"  // SSE2/AVX2 headers and the processor check
 
 namespace vek::detail {
 
@@ -26,70 +26,159 @@ inline int32_t PackPair(int16_t first, int16_t second) {
   return int32_t(uint32_t(uint16_t(first)) | (uint32_t(uint16_t(second)) << 16));
 }
 
-// Horizontal pass of one source row: K taps per destination pixel (K even), four 16-bit
-// channels per destination pixel with kMidFraction fractional bits.
-template <int K>
-void HorizontalPass(const uint32_t* srow, const int32_t* index, const int32_t* pairs, int32_t k, int32_t width,
-                    uint16_t* mid) {
-  const int32_t taps = K > 0 ? K : k;
 #if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i round = _mm_set1_epi32(1 << (kMidFraction - 1));
-  for (int32_t i = 0; i < width; ++i, index += taps, pairs += taps / 2) {
-    __m128i acc = round;
-    for (int32_t t = 0; t < taps; t += 2) {
-      __m128i a = _mm_cvtsi32_si128(int(srow[index[t]]));
-      __m128i b = _mm_cvtsi32_si128(int(srow[index[t + 1]]));
-      __m128i ab = _mm_unpacklo_epi8(_mm_unpacklo_epi8(a, b), zero);
-      acc = _mm_add_epi32(acc, _mm_madd_epi16(ab, _mm_set1_epi32(pairs[t / 2])));
-    }
-    acc = _mm_srai_epi32(acc, kWeightBits - kMidFraction);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(mid + 4 * size_t(i)), _mm_packs_epi32(acc, acc));
+// Two neighbouring source pixels a, b (the low 8 bytes of x) as 16-bit lanes a0 b0 a1 b1 a2 b2 a3 b3.
+inline __m128i Interleave(__m128i x) {
+  return _mm_unpacklo_epi8(_mm_unpacklo_epi8(x, _mm_srli_si128(x, 4)), _mm_setzero_si128());
+}
+
+// One destination pixel of the horizontal pass: 32-bit sums of its four channels.
+template <int K>
+inline __m128i HorizontalSum(const uint32_t* s, const int32_t* pairs) {
+  if constexpr (K == 2) {
+    return _mm_madd_epi16(Interleave(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s))), _mm_set1_epi32(pairs[0]));
+  } else if constexpr (K == 4) {
+    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    return _mm_add_epi32(_mm_madd_epi16(Interleave(x), _mm_set1_epi32(pairs[0])),
+                         _mm_madd_epi16(Interleave(_mm_srli_si128(x, 8)), _mm_set1_epi32(pairs[1])));
   }
+}
+
+inline __m128i Narrow(__m128i acc0, __m128i acc1) {
+  const __m128i round = _mm_set1_epi32(1 << (kWeightBits - kMidFraction - 1));
+  return _mm_packs_epi32(_mm_srai_epi32(_mm_add_epi32(acc0, round), kWeightBits - kMidFraction),
+                         _mm_srai_epi32(_mm_add_epi32(acc1, round), kWeightBits - kMidFraction));
+}
+
+// Horizontal pass with K-tap windows that lie inside the row: one load per destination pixel,
+// two destination pixels per store.
+template <int K>
+void HorizontalWindow(const uint32_t* srow, const int32_t* start, const int32_t* pairs, int32_t width, uint16_t* mid) {
+  int32_t i = 0;
+  for (; i + 2 <= width; i += 2) {
+    __m128i a = HorizontalSum<K>(srow + start[i], pairs + size_t(i) * (K / 2));
+    __m128i b = HorizontalSum<K>(srow + start[i + 1], pairs + size_t(i + 1) * (K / 2));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(mid + 4 * size_t(i)), Narrow(a, b));
+  }
+  if (i < width) {
+    __m128i a = HorizontalSum<K>(srow + start[i], pairs + size_t(i) * (K / 2));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(mid + 4 * size_t(i)), Narrow(a, a));
+  }
+}
+#endif
+
+// Horizontal pass, any tap count: taps read one by one through their (clamped) indices.
+void HorizontalAny(const uint32_t* srow, const int32_t* index, const int32_t* pairs, int32_t k, int32_t width,
+                   uint16_t* mid) {
+  for (int32_t i = 0; i < width; ++i, index += k, pairs += k / 2) {
+#if defined(__SSE2__)
+    __m128i acc = _mm_setzero_si128();
+    for (int32_t t = 0; t < k; t += 2) {
+      __m128i ab = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(srow[index[t]])), _mm_cvtsi32_si128(int(srow[index[t + 1]])));
+      acc = _mm_add_epi32(acc, _mm_madd_epi16(Interleave(ab), _mm_set1_epi32(pairs[t / 2])));
+    }
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(mid + 4 * size_t(i)), Narrow(acc, acc));
 #else
-  for (int32_t i = 0; i < width; ++i, index += taps, pairs += taps / 2) {
     int32_t acc[4] = {0, 0, 0, 0};
-    for (int32_t t = 0; t < taps; ++t) {
+    for (int32_t t = 0; t < k; ++t) {
       uint32_t p = srow[index[t]];
       int32_t w = int16_t(uint32_t(pairs[t / 2]) >> ((t & 1) * 16));
       for (int c = 0; c < 4; ++c) acc[c] += int32_t((p >> (8 * c)) & 0xFF) * w;
     }
     for (int c = 0; c < 4; ++c)
       mid[4 * size_t(i) + size_t(c)] =
-          uint16_t((acc[c] + (1 << (kMidFraction - 1))) >> (kWeightBits - kMidFraction));
-  }
+          uint16_t((acc[c] + (1 << (kWeightBits - kMidFraction - 1))) >> (kWeightBits - kMidFraction));
 #endif
+  }
 }
 
-// Vertical pass: out = sum of rows[t] * weights[t] (n even), pixel words masked to 24 bits.
-// `channels` is a multiple of 8 (two pixels); out has channels / 4 words.
-void VerticalPass(const uint16_t* const* rows, const int32_t* pairs, int32_t n, size_t channels, uint32_t* out) {
-  constexpr int shift = kWeightBits + kMidFraction;
+constexpr int kVerticalShift = kWeightBits + kMidFraction;
+
 #if defined(__SSE2__)
-  const __m128i round = _mm_set1_epi32(1 << (shift - 1));
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i mask = _mm_set1_epi32(0x00FFFFFF);
-  for (size_t j = 0; j < channels; j += 8) {
-    __m128i lo = round, hi = round;
-    for (int32_t t = 0; t < n; t += 2) {
-      __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[t] + j));
-      __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[t + 1] + j));
-      __m128i w = _mm_set1_epi32(pairs[t / 2]);
-      lo = _mm_add_epi32(lo, _mm_madd_epi16(_mm_unpacklo_epi16(a, b), w));
-      hi = _mm_add_epi32(hi, _mm_madd_epi16(_mm_unpackhi_epi16(a, b), w));
-    }
-    __m128i v = _mm_packs_epi32(_mm_srai_epi32(lo, shift), _mm_srai_epi32(hi, shift));
-    v = _mm_and_si128(_mm_packus_epi16(v, zero), mask);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + j / 4), v);
+// Vertical pass over 8 channels (two pixels) from column j of n rows.
+template <int N>
+inline __m128i VerticalTwo(const uint16_t* const* rows, const int32_t* pairs, int32_t n, size_t j) {
+  const int32_t count = N > 0 ? N : n;
+  __m128i lo = _mm_set1_epi32(1 << (kVerticalShift - 1)), hi = lo;
+  for (int32_t t = 0; t < count; t += 2) {
+    __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[t] + j));
+    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[t + 1] + j));
+    __m128i w = _mm_set1_epi32(pairs[t / 2]);
+    lo = _mm_add_epi32(lo, _mm_madd_epi16(_mm_unpacklo_epi16(a, b), w));
+    hi = _mm_add_epi32(hi, _mm_madd_epi16(_mm_unpackhi_epi16(a, b), w));
   }
+  __m128i v = _mm_packs_epi32(_mm_srai_epi32(lo, kVerticalShift), _mm_srai_epi32(hi, kVerticalShift));
+  return _mm_and_si128(_mm_packus_epi16(v, _mm_setzero_si128()), _mm_set1_epi32(0x00FFFFFF));
+}
+
+template <int N>
+void VerticalSse2(const uint16_t* const* rowsIn, const int32_t* pairsIn, int32_t n, size_t from, size_t channels,
+                  uint32_t* out) {
+  // Local copies: the stores below may alias anything, which would reload these every step.
+  const uint16_t* rows[N > 0 ? N : 1];
+  int32_t pairs[N > 0 ? N / 2 : 1];
+  if constexpr (N > 0) {
+    for (int t = 0; t < N; ++t) rows[t] = rowsIn[t];
+    for (int t = 0; t < N / 2; ++t) pairs[t] = pairsIn[t];
+  }
+  const uint16_t* const* r = N > 0 ? rows : rowsIn;
+  const int32_t* p = N > 0 ? pairs : pairsIn;
+  for (size_t j = from; j < channels; j += 8)
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + j / 4), VerticalTwo<N>(r, p, n, j));
+}
+#endif
+
+#if defined(VEK_HAVE_AVX2_FILL)
+// The same with 32-byte registers, four pixels a step; returns the channels done.
+template <int N>
+__attribute__((target("avx2"))) size_t VerticalAvx2(const uint16_t* const* rowsIn, const int32_t* pairsIn,
+                                                    size_t channels, uint32_t* out) {
+  const uint16_t* rows[N];
+  __m256i w[N / 2];
+  for (int t = 0; t < N; ++t) rows[t] = rowsIn[t];
+  for (int t = 0; t < N / 2; ++t) w[t] = _mm256_set1_epi32(pairsIn[t]);
+  const __m256i round = _mm256_set1_epi32(1 << (kVerticalShift - 1));
+  const __m128i mask = _mm_set1_epi32(0x00FFFFFF);
+  size_t j = 0;
+  for (; j + 16 <= channels; j += 16) {
+    __m256i lo = round, hi = round;
+    for (int t = 0; t < N; t += 2) {
+      __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[t] + j));
+      __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[t + 1] + j));
+      lo = _mm256_add_epi32(lo, _mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), w[t / 2]));
+      hi = _mm256_add_epi32(hi, _mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), w[t / 2]));
+    }
+    // Per 128-bit lane: pixels in order after the packs; gather the two lanes' low halves.
+    __m256i v = _mm256_packs_epi32(_mm256_srai_epi32(lo, kVerticalShift), _mm256_srai_epi32(hi, kVerticalShift));
+    v = _mm256_permute4x64_epi64(_mm256_packus_epi16(v, v), 0x08);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j / 4), _mm_and_si128(_mm256_castsi256_si128(v), mask));
+  }
+  return j;
+}
+#endif
+
+// out = sum of rows[t] * weights[t] (n even), pixel words masked to 24 bits. `channels` is a
+// multiple of 8 (two pixels); out has channels / 4 words.
+void VerticalPass(const uint16_t* const* rows, const int32_t* pairs, int32_t n, size_t channels, uint32_t* out) {
+#if defined(__SSE2__)
+  size_t done = 0;
+#if defined(VEK_HAVE_AVX2_FILL)
+  if (CpuHasAvx2()) {
+    if (n == 2) done = VerticalAvx2<2>(rows, pairs, channels, out);
+    else if (n == 4) done = VerticalAvx2<4>(rows, pairs, channels, out);
+  }
+#endif
+  if (n == 2) VerticalSse2<2>(rows, pairs, n, done, channels, out);
+  else if (n == 4) VerticalSse2<4>(rows, pairs, n, done, channels, out);
+  else VerticalSse2<0>(rows, pairs, n, done, channels, out);
 #else
   for (size_t j = 0; j < channels; j += 4) {
     uint32_t px = 0;
     for (int c = 0; c < 3; ++c) {
-      int32_t acc = 1 << (shift - 1);
+      int32_t acc = 1 << (kVerticalShift - 1);
       for (int32_t t = 0; t < n; ++t)
         acc += int32_t(rows[t][j + size_t(c)]) * int16_t(uint32_t(pairs[t / 2]) >> ((t & 1) * 16));
-      px |= uint32_t(std::clamp(acc >> shift, 0, 255)) << (8 * c);
+      px |= uint32_t(std::clamp(acc >> kVerticalShift, 0, 255)) << (8 * c);
     }
     out[j / 4] = px;
   }
@@ -101,69 +190,83 @@ void VerticalPass(const uint16_t* const* rows, const int32_t* pairs, int32_t n, 
 ResampleAxis MakeResampleAxis(int32_t dstLen, int32_t srcStart, int32_t srcLen, int32_t srcLimit, int32_t from,
                               int32_t to, bool mirror) {
   ResampleAxis axis;
+  axis.SourceLength = srcLimit;
   const double scale = double(srcLen) / dstLen;
-  std::vector<std::vector<std::pair<int32_t, double>>> all;
-  all.reserve(size_t(std::max(0, to - from)));
-  for (int32_t t = from; t < to; ++t) {
+  const size_t n = size_t(std::max(0, to - from));
+  // All taps first (source index, weight), to learn the largest count.
+  std::vector<std::pair<int32_t, double>> taps;
+  std::vector<uint32_t> first(n + 1, 0);
+  taps.reserve(n * (scale > 1.0 ? size_t(std::ceil(scale)) + 1 : 2));
+  int32_t most = 1;
+  for (size_t k = 0; k < n; ++k) {
+    int32_t t = from + int32_t(k);
     int32_t i = mirror ? dstLen - 1 - t : t;
-    std::vector<std::pair<int32_t, double>> w;
+    first[k] = uint32_t(taps.size());
     if (scale > 1.0) {
       // Area average: every source pixel the destination pixel covers, by the part it covers.
       double a = srcStart + i * scale, b = a + scale;
       for (int32_t j = int32_t(std::floor(a)); j < int32_t(std::ceil(b)); ++j) {
         double cover = std::min<double>(b, j + 1) - std::max<double>(a, j);
-        if (cover > kNoCover) w.push_back({j, cover});
+        if (cover > kNoCover) taps.push_back({j, cover / scale});
       }
     } else {
       // Bilinear between the two source pixel centres around the destination centre.
       double c = srcStart + (i + 0.5) * scale - 0.5;
       int32_t j0 = int32_t(std::floor(c));
       double f = c - j0;
-      w.push_back({j0, 1 - f});
-      w.push_back({j0 + 1, f});
+      taps.push_back({j0, 1 - f});
+      taps.push_back({j0 + 1, f});
     }
-    double total = 0;
-    for (auto& e : w) {
-      e.first = std::clamp(e.first, 0, srcLimit - 1);
-      total += e.second;
+    int32_t lo = INT32_MAX, hi = INT32_MIN;
+    for (size_t e = first[k]; e < taps.size(); ++e) {
+      taps[e].first = std::clamp(taps[e].first, 0, srcLimit - 1);
+      lo = std::min(lo, taps[e].first);
+      hi = std::max(hi, taps[e].first);
     }
-    for (auto& e : w) e.second /= total;
-    axis.Count = std::max(axis.Count, int32_t(w.size()));
-    all.push_back(std::move(w));
+    most = std::max(most, hi - lo + 1);
   }
-  axis.Count += axis.Count & 1;  // the passes take taps in pairs
-  axis.Index.reserve(all.size() * size_t(axis.Count));
-  axis.Weight.reserve(all.size() * size_t(axis.Count));
-  for (const auto& w : all) {
+  first[n] = uint32_t(taps.size());
+  axis.Count = most + (most & 1);  // the passes take taps in pairs
+  axis.Start.resize(n);
+  axis.Weight.assign(n * size_t(axis.Count), 0);
+  for (size_t k = 0; k < n; ++k) {
+    int32_t lo = INT32_MAX;
+    double total = 0;
+    for (size_t e = first[k]; e < first[k + 1]; ++e) {
+      lo = std::min(lo, taps[e].first);
+      total += taps[e].second;
+    }
+    // The window stays inside the source where it can, so that it is read with one load.
+    int32_t start = std::clamp(lo, 0, std::max(0, srcLimit - axis.Count));
+    axis.Start[k] = start;
+    int16_t* w = axis.Weight.data() + k * size_t(axis.Count);
     // Rounded weights, the rounding error given to the heaviest tap so that they sum to one.
-    int32_t sum = 0;
-    size_t heaviest = 0;
-    size_t base = axis.Weight.size();
-    for (size_t k = 0; k < w.size(); ++k) {
-      int32_t v = int32_t(std::lround(w[k].second * kOne));
+    int32_t sum = 0, heaviest = 0;
+    for (size_t e = first[k]; e < first[k + 1]; ++e) {
+      int32_t at = taps[e].first - start;
+      int32_t v = int32_t(std::lround(taps[e].second / total * kOne));
+      w[at] = int16_t(w[at] + v);
       sum += v;
-      if (w[k].second > w[heaviest].second) heaviest = k;
-      axis.Index.push_back(w[k].first);
-      axis.Weight.push_back(int16_t(v));
     }
-    axis.Weight[base + heaviest] = int16_t(axis.Weight[base + heaviest] + (kOne - sum));
-    for (size_t k = w.size(); k < size_t(axis.Count); ++k) {
-      axis.Index.push_back(w.back().first);
-      axis.Weight.push_back(0);
-    }
+    for (int32_t t = 1; t < axis.Count; ++t)
+      if (w[t] > w[heaviest]) heaviest = t;
+    w[heaviest] = int16_t(w[heaviest] + (kOne - sum));
   }
   return axis;
 }
 
 SmoothScaler::SmoothScaler(const uint32_t* src, size_t stride, ResampleAxis ax, ResampleAxis ay)
     : src_(src), stride_(stride), ax_(std::move(ax)), ay_(std::move(ay)) {
-  width_ = ax_.Count ? int32_t(ax_.Index.size() / size_t(ax_.Count)) : 0;
+  width_ = int32_t(ax_.Start.size());
   midStride_ = (size_t(width_) + 1) / 2 * 8;
   size_t slots = size_t(ay_.Count) + 1;
   ring_.assign(slots * midStride_, 0);
   ringRow_.assign(slots, -1);
   pairWeights_.reserve(ax_.Weight.size() / 2);
   for (size_t k = 0; k + 1 < ax_.Weight.size(); k += 2) pairWeights_.push_back(PackPair(ax_.Weight[k], ax_.Weight[k + 1]));
+  index_.reserve(ax_.Weight.size());
+  for (size_t i = 0; i < size_t(width_); ++i)
+    for (int32_t t = 0; t < ax_.Count; ++t) index_.push_back(ax_.Index(i, t));
 }
 
 const uint16_t* SmoothScaler::MidRow(int32_t srcRow, const int32_t* keep, int32_t keepCount) {
@@ -175,17 +278,19 @@ const uint16_t* SmoothScaler::MidRow(int32_t srcRow, const int32_t* keep, int32_
   // There are more slots than taps, so one slot always holds a row this destination row does not use.
   uint16_t* mid = ring_.data() + victim * midStride_;
   const uint32_t* srow = src_ + size_t(srcRow) * stride_;
-  switch (ax_.Count) {
-    case 2: HorizontalPass<2>(srow, ax_.Index.data(), pairWeights_.data(), 2, width_, mid); break;
-    case 4: HorizontalPass<4>(srow, ax_.Index.data(), pairWeights_.data(), 4, width_, mid); break;
-    default: HorizontalPass<0>(srow, ax_.Index.data(), pairWeights_.data(), ax_.Count, width_, mid); break;
-  }
+  const bool window = ax_.SourceLength >= ax_.Count;  // every window inside the row
+#if defined(__SSE2__)
+  if (window && ax_.Count == 2) HorizontalWindow<2>(srow, ax_.Start.data(), pairWeights_.data(), width_, mid);
+  else if (window && ax_.Count == 4) HorizontalWindow<4>(srow, ax_.Start.data(), pairWeights_.data(), width_, mid);
+  else
+#endif
+    HorizontalAny(srow, index_.data(), pairWeights_.data(), ax_.Count, width_, mid);
+  (void)window;
   ringRow_[victim] = srcRow;
   return mid;
 }
 
 void SmoothScaler::Row(int32_t i, uint32_t* out) {
-  const int32_t* index = ay_.Index.data() + size_t(i) * size_t(ay_.Count);
   const int16_t* weight = ay_.Weight.data() + size_t(i) * size_t(ay_.Count);
   // Only the rows that weigh something, padded to pairs with a weightless copy.
   used_.clear();
@@ -193,11 +298,11 @@ void SmoothScaler::Row(int32_t i, uint32_t* out) {
   w.clear();
   for (int32_t t = 0; t < ay_.Count; ++t)
     if (weight[t] != 0) {
-      used_.push_back(index[t]);
+      used_.push_back(ay_.Index(size_t(i), t));
       w.push_back(weight[t]);
     }
   if (used_.empty()) {  // cannot happen with weights summing to one; keep the row defined
-    used_.push_back(index[0]);
+    used_.push_back(ay_.Index(size_t(i), 0));
     w.push_back(0);
   }
   if (used_.size() & 1) {

@@ -81,6 +81,8 @@ private:
   uint32_t PaletteIndex(uint32_t p) const;
   Kind kind_ = kIdentity;
   std::vector<uint32_t> entries_;  // palette as pixel words
+  std::vector<int32_t> red_, green_, blue_;  // the same channel by channel, for the nearest-entry search
+  std::vector<int16_t> redGreen_, blueZero_;  // pairs (r, g) and (b, 0) per entry, for the vector search
   mutable std::array<uint32_t, 256> cacheKey_;
   mutable std::array<uint32_t, 256> cacheIndex_;
 };

@@ -120,6 +120,14 @@ inline void FillPixels(uint32_t* p, size_t n, uint32_t v) {
   while (n--) *p++ = v;
 }
 
+#if defined(VEK_HAVE_AVX2_FILL)
+// A block of rows x n pixels (row stride `stride` words), one call for the whole rectangle.
+__attribute__((target("avx2"))) inline void FillBlockAvx2(uint32_t* p, size_t stride, size_t n, int32_t rows,
+                                                          uint32_t v) {
+  for (int32_t y = 0; y < rows; ++y, p += stride) FillPixelsAvx2(p, n, v);
+}
+#endif
+
 /// Paints horizontal spans and single pixels of one colour onto a surface, clipped to a
 /// device rectangle, with a raster mode (pen) or a hatch pattern (brush). Built once per primitive.
 class Painter {
@@ -148,6 +156,27 @@ public:
     }
     for (int32_t x = x0; x < x1; ++x)
       if (HatchHit(x, y)) row[x] = Combine(row[x]);
+  }
+  /// The rectangle x0..x1-1 x y0..y1-1, clipped once (many small fills cost their rows, not calls).
+  void Block(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    x0 = std::max(x0, clip_.Left);
+    x1 = std::min(x1, clip_.Right);
+    y0 = std::max(y0, clip_.Top);
+    y1 = std::min(y1, clip_.Bottom);
+    if (x0 >= x1 || y0 >= y1) return;
+    if (!plain_) {
+      for (int32_t y = y0; y < y1; ++y) Span(y, x0, x1);
+      return;
+    }
+    uint32_t* row = px_ + size_t(y0) * size_t(stride_) + size_t(x0);
+    size_t n = size_t(x1 - x0);
+#if defined(VEK_HAVE_AVX2_FILL)
+    if (n >= 64 && CpuHasAvx2()) {
+      FillBlockAvx2(row, size_t(stride_), n, y1 - y0, color_);
+      return;
+    }
+#endif
+    for (int32_t y = y0; y < y1; ++y, row += stride_) FillPixels(row, n, color_);
   }
   /// One pixel, clipped.
   void Pixel(int32_t x, int32_t y) {

@@ -8,17 +8,22 @@
 // +0.5). Weights are 14-bit fixed point summing to 1 << 14; the horizontal result keeps 7
 // fractional bits, so every output channel is within one level of the exact average.
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 namespace vek::detail {
 
-/// The weights of one axis: for each destination index, Count source indices (clamped to the
-/// source bitmap) with weights summing to 1 << 14. Unused taps weigh 0.
+/// The weights of one axis: destination index i takes the Count source pixels Start[i] ..
+/// Start[i] + Count - 1 with weights Weight[i * Count ..] summing to 1 << 14 (taps clamped to
+/// the source, so the window lies inside it whenever the source has Count pixels or more).
 struct ResampleAxis {
-  int32_t Count = 0;
-  std::vector<int32_t> Index;  // Count entries per destination index
+  int32_t Count = 0;           // taps per destination index, even
+  int32_t SourceLength = 0;    // pixels of the source along this axis
+  std::vector<int32_t> Start;  // first source pixel per destination index
   std::vector<int16_t> Weight; // Count entries per destination index
+  /// Source pixel of tap t of destination index i (clamped to the source).
+  int32_t Index(size_t i, int32_t t) const { return std::min(Start[i] + t, SourceLength - 1); }
 };
 
 /// Weights for destination indices from..to-1 of a destination extent dstLen mapped onto the
@@ -49,6 +54,7 @@ private:
   std::vector<uint16_t> ring_;       // horizontally resampled source rows
   std::vector<int32_t> ringRow_;     // source row held by each ring slot (-1 = none)
   std::vector<int32_t> pairWeights_; // horizontal weights as packed 16-bit pairs
+  std::vector<int32_t> index_;       // horizontal taps as source pixel indices (generic path)
   // Scratch of Row, kept to avoid allocations per row.
   std::vector<int32_t> used_;
   std::vector<int16_t> usedWeight_;

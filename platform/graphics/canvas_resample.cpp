@@ -18,6 +18,10 @@ constexpr int kWeightBits = 14;
 constexpr int32_t kOne = 1 << kWeightBits;
 constexpr int kMidFraction = 7;  // fractional bits kept between the passes: 255 << 7 fits int16
 
+// Destination rows of more source rows than this add them up one by one instead of keeping
+// them all: a strong vertical shrink (a thumbnail of a tall picture) would need that many.
+constexpr int32_t kMaxRingTaps = 16;
+
 // Covers below this are rounding noise of the interval ends, not overlaps.
 constexpr double kNoCover = 1e-9;
 
@@ -259,7 +263,7 @@ SmoothScaler::SmoothScaler(const uint32_t* src, size_t stride, ResampleAxis ax, 
     : src_(src), stride_(stride), ax_(std::move(ax)), ay_(std::move(ay)) {
   width_ = int32_t(ax_.Start.size());
   midStride_ = (size_t(width_) + 1) / 2 * 8;
-  size_t slots = size_t(ay_.Count) + 1;
+  size_t slots = size_t(std::min(ay_.Count, kMaxRingTaps)) + 1;
   ring_.assign(slots * midStride_, 0);
   ringRow_.assign(slots, -1);
   pairWeights_.reserve(ax_.Weight.size() / 2);
@@ -290,7 +294,25 @@ const uint16_t* SmoothScaler::MidRow(int32_t srcRow, const int32_t* keep, int32_
   return mid;
 }
 
+void SmoothScaler::RowAccumulated(int32_t i, uint32_t* out) {
+  const int16_t* weight = ay_.Weight.data() + size_t(i) * size_t(ay_.Count);
+  acc_.assign(midStride_, 1 << (kVerticalShift - 1));
+  int32_t* acc = acc_.data();
+  for (int32_t t = 0; t < ay_.Count; ++t) {
+    const int32_t w = weight[t];
+    if (w == 0) continue;
+    const uint16_t* mid = MidRow(ay_.Index(size_t(i), t), nullptr, 0);
+    for (size_t j = 0; j < midStride_; ++j) acc[j] += int32_t(mid[j]) * w;
+  }
+  for (size_t j = 0; j < midStride_; j += 4) {
+    uint32_t px = 0;
+    for (size_t c = 0; c < 3; ++c) px |= uint32_t(std::clamp(acc[j + c] >> kVerticalShift, 0, 255)) << (8 * c);
+    out[j / 4] = px;
+  }
+}
+
 void SmoothScaler::Row(int32_t i, uint32_t* out) {
+  if (ay_.Count > kMaxRingTaps) return RowAccumulated(i, out);
   const int16_t* weight = ay_.Weight.data() + size_t(i) * size_t(ay_.Count);
   // Only the rows that weigh something, padded to pairs with a weightless copy.
   used_.clear();

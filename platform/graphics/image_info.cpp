@@ -124,7 +124,13 @@ bool ReadJPEG(const Source& s, TImageInfo& info) {
     if (marker == 0xD8 || marker == 0xD9 || marker == 0xDA) return false;  // no frame header before the data
     if (!s.Get(pos, h, 2)) return false;
     uint16_t length = BE16(h);
-    if (length < 2) return false;
+    // The decoder skips application, comment and line-count segments whose length is below two
+    // as if they held only their length; everything else must be long enough.
+    bool skipped = (marker >= 0xE0 && marker <= 0xEF) || marker == 0xFE || marker == 0xDC;
+    if (length < 2) {
+      if (!skipped) return false;
+      length = 2;
+    }
     bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
     if (sof) {
       if (length < 8 || !s.Get(pos + 2, h, 6)) return false;

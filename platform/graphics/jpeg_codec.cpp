@@ -12,6 +12,9 @@
 #include <exception>
 
 #include <jpeglib.h>
+#ifndef JCS_EXTENSIONS
+#error "the JPEG codec decodes into B, G, R, X words (libjpeg-turbo's extended colour spaces)"
+#endif
 
 #include "platform/graphics/detail/codecs.h"
 #include "platform/graphics/jpeg.h"

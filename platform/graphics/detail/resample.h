@@ -46,12 +46,13 @@ public:
 
 private:
   const uint16_t* MidRow(int32_t srcRow, const int32_t* keep, int32_t keepCount);
+  void RowAccumulated(int32_t i, uint32_t* out);
   const uint32_t* src_;
   size_t stride_;
   ResampleAxis ax_, ay_;
   int32_t width_;
   size_t midStride_;                 // uint16 per ring row (4 channels per pixel, padded)
-  std::vector<uint16_t> ring_;       // horizontally resampled source rows
+  std::vector<uint16_t> ring_;       // horizontally resampled source rows (at most 17)
   std::vector<int32_t> ringRow_;     // source row held by each ring slot (-1 = none)
   std::vector<int32_t> pairWeights_; // horizontal weights as packed 16-bit pairs
   std::vector<int32_t> index_;       // horizontal taps as source pixel indices (generic path)
@@ -60,6 +61,7 @@ private:
   std::vector<int16_t> usedWeight_;
   std::vector<const uint16_t*> rows_;
   std::vector<int32_t> pairs_;
+  std::vector<int32_t> acc_;  // sums of RowAccumulated
 };
 
 } // namespace vek::detail

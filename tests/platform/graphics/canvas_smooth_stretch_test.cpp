@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "graphics_test_util.h"
+#include "tests/testsupport/pixels.h"
 
 using namespace vek;
 using vek::test::Blank;
@@ -86,6 +86,7 @@ TEST(SmoothStretch, MatchesTheAreaAverageAndBilinearReference) {
       {2, 2, 0, 0, 1, 1, 1, 1},        // four pixels to one
       {10, 8, -3, -2, 15, 12, 9, 7},   // grown, clipped on all sides
       {40, 30, 0, 0, 3, 2, 3, 2},      // many taps per pixel
+      {5, 200, 0, 0, 3, 4, 3, 4},      // fifty source rows per destination row, added one by one
       {3, 3, 0, 0, 2, 2, 2, 2},        // three taps from a three-pixel source
       {12, 9, 8, -1, -9, 7, 9, 6},     // mirrored across, clipped
       {6, 10, 0, 6, 5, -7, 5, 6},      // mirrored down, shrunk across

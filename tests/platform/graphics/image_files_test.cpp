@@ -13,7 +13,7 @@
 
 #include <jpeglib.h>
 
-#include "graphics_test_util.h"
+#include "tests/testsupport/pixels.h"
 #include "platform/graphics/jpeg.h"
 
 using namespace vek;
@@ -291,7 +291,7 @@ TEST(LoadLimit, PicturesOverTheLimitAreRefusedBeforeDecodingAndLeaveTheBitmapAlo
 }
 
 TEST(LoadLimit, TinyFilesDeclaringHugePicturesAreRefusedByDefault) {
-  // A 70-byte run-length BMP and a 90-byte PNG, both of 8192 x 8192 pixels (256 MB).
+  // A 66-byte run-length BMP and a 70-byte PNG, both of 8192 x 8192 pixels (256 MB of pixels).
   struct File {
     const char* kind;
     std::vector<uint8_t> bytes;

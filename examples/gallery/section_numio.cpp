@@ -59,7 +59,7 @@ NumIOForm BuildForm() {
   n.Mass = Put<TNumIO>(f, 140, 32, 120);
   n.Mass->SetInputFormat(itExp);
   n.Mass->SetRangeLow(0);
-  n.Mass->SetRangeHigh(1);
+  n.Mass->SetRangeHigh(1000);
   n.Mass->SetValue(9.1093837e-31);
   Caption(f, 10, 63, "Bond angle / deg");
   n.Angle = Put<TNumIO>(f, 140, 60, 120);
@@ -183,23 +183,13 @@ NumIOForm BuildForm() {
 } // namespace
 
 GALLERY_SECTION(64, ShowNumIO, "Numeric entry and display") {
-  if (ctx.Window) {
-    if (!UseWindowHost()) return;
-    NumIOForm n = BuildForm();
-    std::unique_ptr<TForm> owner(n.Form);
-    Application->SetMainForm(n.Form);
-    n.Form->Show();
-    n.Temp->SetFocus();
-    ctx.Out << "  type into the fields, click the spin buttons; close the window to go on\n";
-    Application->Run();
-    Application->ResetTerminated();
+  NumIOForm n = BuildForm();
+  std::unique_ptr<TForm> owner(n.Form);
+  if (ctx.ShowInWindow(*n.Form, n.Temp)) {
     ctx.Out << "  boiling point " << n.Temp->GetValue() << ", mask " << n.Mask->GetValue() << "\n";
     return;
   }
   THeadlessHost& host = Headless();
-  NumIOForm n = BuildForm();
-  std::unique_ptr<TForm> owner(n.Form);
-  n.Form->Show();
 
   // Typing into the edit-based fields: "x" is refused, the hex form is read by its prefix.
   n.Mask->SetFocus();
@@ -224,6 +214,6 @@ GALLERY_SECTION(64, ShowNumIO, "Numeric entry and display") {
   ctx.Out << "  sieve mesh one step up from 35: " << n.Sieve->GetText() << "\n";
   n.Temp->SetSelBegin(0);
   n.Temp->SetSelEnd(2);
-  ctx.SavePicture(*host.SnapshotWindow(*n.Form), "numio_fields.png",
+  ctx.SaveForm(*n.Form, "numio_fields.png",
                   "Numeric fields: edit-based formats, captions, spin buttons, warning colours, selection");
 }

@@ -9,7 +9,10 @@
 //    six rings in both).
 //  - Substruct*: one query over 10 000 structures (the molecules repeated in order), first
 //    match only; attributes of the structures are computed beforehand, as a caller does once
-//    per structure.
+//    per structure. The queries with a hetero atom come in both atom orders (the peer's
+//    search follows the query's atom order; ours starts at its first non-carbon atom).
+//  - Substruct*Size: the size sweep, every query on the records binned by atom count and on
+//    linear polyacenes of 6 to 62 atoms, one search per structure of the set.
 // Each peer is checked once before it is timed (SkipWithError otherwise): the same rings per
 // molecule (the symmetrized set equal to ours, the true SSSR contained in ours) and the same
 // structures found by every query.
@@ -28,6 +31,7 @@
 #include <GraphMol/FileParsers/MolSupplier.h>
 #include <GraphMol/MolOps.h>
 #include <GraphMol/ROMol.h>
+#include <GraphMol/RWMol.h>
 #include <GraphMol/RingInfo.h>
 #include <GraphMol/SmilesParse/SmilesParse.h>
 #include <GraphMol/Substruct/SubstructMatch.h>
@@ -169,7 +173,9 @@ constexpr int kStructures = 10000;
 struct Query {
   const char* Case;
   const char* Smarts;
-  // Atoms and bonds of our query table: element numbers, then pairs of 1-based atoms.
+  // Atoms and bonds of our query table: element numbers, then pairs of 1-based atoms, in the
+  // same atom order as the SMARTS (the peer's search order follows it; ours starts at the
+  // first atom that is not carbon, whatever the order).
   std::vector<int> Elements;
   std::vector<std::pair<int, int>> Bonds;
 };
@@ -178,8 +184,11 @@ const Query kQueries[] = {
     {"SubstructBenzene", "[#6]1~[#6]~[#6]~[#6]~[#6]~[#6]~1", {6, 6, 6, 6, 6, 6},
      {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 1}}},
     {"SubstructNCO", "[#7]~[#6]~[#8]", {7, 6, 8}, {{1, 2}, {2, 3}}},
+    {"SubstructOCN", "[#8]~[#6]~[#7]", {8, 6, 7}, {{1, 2}, {2, 3}}},
     {"SubstructPhenol", "[#6]1~[#6]~[#6]~[#6]~[#6]~[#6]~1~[#8]", {6, 6, 6, 6, 6, 6, 8},
      {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 1}, {6, 7}}},
+    {"SubstructPhenolOFirst", "[#8]~[#6]1~[#6]~[#6]~[#6]~[#6]~[#6]~1", {8, 6, 6, 6, 6, 6, 6},
+     {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}, {7, 2}}},
 };
 
 std::unique_ptr<vek::TCTab> QueryTable(const Query& q) {
@@ -194,6 +203,104 @@ std::unique_ptr<vek::TCTab> QueryTable(const Query& q) {
   return t; // attributes left 0: the skeleton alone is searched
 }
 
+// A set of structures to search, ours and the peer's holding the same graphs.
+struct StructureSet {
+  std::string Name;
+  std::vector<const vek::TCTab*> Ours;
+#ifdef VEK_HAVE_RDKIT
+  std::vector<const RDKit::ROMol*> Peer;
+#endif
+};
+
+// Linear polyacenes of 1 to 15 rings (6 to 62 carbons), hydrogens left out: rung atoms top_i,
+// bottom_i (i = 0..n) bonded to each other, and one apex atom above and one below between
+// neighbouring rungs.
+struct Polyacene {
+  vek::TCTab Ours{nullptr};
+#ifdef VEK_HAVE_RDKIT
+  std::unique_ptr<RDKit::RWMol> Peer;
+#endif
+  explicit Polyacene(int rings) {
+    std::vector<std::pair<int, int>> bonds;
+    const int rungs = rings + 1;
+    auto top = [](int i) { return 4 * i + 1; };
+    auto bottom = [](int i) { return 4 * i + 2; };
+    auto apexTop = [](int i) { return 4 * i + 3; };
+    auto apexBottom = [](int i) { return 4 * i + 4; };
+    const int atoms = 4 * rings + 2;
+    for (int i = 0; i < rungs; ++i) {
+      bonds.push_back({top(i), bottom(i)});
+      if (i + 1 < rungs) {
+        bonds.push_back({top(i), apexTop(i)});
+        bonds.push_back({apexTop(i), top(i + 1)});
+        bonds.push_back({bottom(i), apexBottom(i)});
+        bonds.push_back({apexBottom(i), bottom(i + 1)});
+      }
+    }
+    vek::CTElem e;
+    e.AtNum = 6;
+    for (int a = 0; a < atoms; ++a)
+      Ours.AddAtom(e);
+    for (auto [a, b] : bonds)
+      Ours.MakeConnection(a, b, 1);
+    Ours.CalcAttributes();
+#ifdef VEK_HAVE_RDKIT
+    Peer = std::make_unique<RDKit::RWMol>();
+    for (int a = 0; a < atoms; ++a)
+      Peer->addAtom(new RDKit::Atom(6), true, true);
+    for (auto [a, b] : bonds)
+      Peer->addBond(a - 1, b - 1, RDKit::Bond::SINGLE);
+    Peer->updatePropertyCache(false);
+    RDKit::MolOps::fastFindRings(*Peer);
+#endif
+  }
+};
+
+const std::vector<std::unique_ptr<Polyacene>>& Polyacenes() {
+  static std::vector<std::unique_ptr<Polyacene>> all = [] {
+    std::vector<std::unique_ptr<Polyacene>> v;
+    for (int rings = 1; rings <= 15; ++rings)
+      v.push_back(std::make_unique<Polyacene>(rings));
+    return v;
+  }();
+  return all;
+}
+
+// The structure sets of the size sweep: the real records by atom count, and each polyacene.
+const std::vector<StructureSet>& SweepSets() {
+  static std::vector<StructureSet> sets = [] {
+    std::vector<StructureSet> v;
+    const Molecules& m = Load();
+    const int bins[][2] = {{1, 16}, {17, 32}, {33, 48}, {49, 63}};
+    for (const auto& bin : bins) {
+      StructureSet set;
+      set.Name = "records_" + std::to_string(bin[0]) + "-" + std::to_string(bin[1]) + "_atoms";
+      for (size_t i = 0; i < m.Ours.size(); ++i) {
+        const int n = m.Ours[i]->GetNumAtoms();
+        if (n < bin[0] || n > bin[1])
+          continue;
+        set.Ours.push_back(m.Ours[i].get());
+#ifdef VEK_HAVE_RDKIT
+        set.Peer.push_back(m.Peer[i].get());
+#endif
+      }
+      v.push_back(set);
+    }
+    for (const auto& p : Polyacenes()) {
+      StructureSet set;
+      set.Name = "polyacene_" + std::to_string(p->Ours.GetNumAtoms()) + "_atoms";
+      set.Ours.push_back(&p->Ours);
+#ifdef VEK_HAVE_RDKIT
+      set.Peer.push_back(p->Peer.get());
+#endif
+      v.push_back(set);
+    }
+    return v;
+  }();
+  return sets;
+}
+
+// Over the 10 000 real structures (the records repeated in order).
 void Substruct_vek(benchmark::State& state, const Query* q) {
   const Molecules& m = Load();
   auto query = QueryTable(*q);
@@ -208,19 +315,49 @@ void Substruct_vek(benchmark::State& state, const Query* q) {
   state.counters["hits"] = static_cast<double>(hits);
 }
 
+// One set of the size sweep: every structure of the set searched once per iteration.
+void SubstructSweep_vek(benchmark::State& state, const Query* q, const StructureSet* set) {
+  auto query = QueryTable(*q);
+  vek::TSubStrucMap map;
+  int64_t hits = 0;
+  for (auto _ : state) {
+    hits = 0;
+    for (const vek::TCTab* t : set->Ours)
+      hits += const_cast<vek::TCTab*>(t)->SearchSubStruc(*query, map, false);
+    benchmark::DoNotOptimize(hits);
+  }
+  state.counters["structures"] = static_cast<double>(set->Ours.size());
+  state.counters["hits"] = static_cast<double>(hits);
+}
+
 #ifdef VEK_HAVE_RDKIT
+// Both engines must find the query in the same structures, checked once; the number that
+// differ (0 when they agree).
+int Disagreements(const Query& q, const std::vector<const vek::TCTab*>& ours,
+                  const std::vector<const RDKit::ROMol*>& peer, const RDKit::ROMol& query) {
+  auto table = QueryTable(q);
+  vek::TSubStrucMap map;
+  RDKit::MatchVectType match;
+  int bad = 0;
+  for (size_t i = 0; i < ours.size() && i < peer.size(); ++i)
+    bad += const_cast<vek::TCTab*>(ours[i])->SearchSubStruc(*table, map, false) !=
+           RDKit::SubstructMatch(*peer[i], query, match);
+  return bad + static_cast<int>(ours.size() != peer.size());
+}
+
 void Substruct_rdkit(benchmark::State& state, const Query* q) {
   const Molecules& m = Load();
   std::unique_ptr<RDKit::RWMol> query(RDKit::SmartsToMol(q->Smarts));
   RDKit::MatchVectType match;
   {
-    // Both engines must find the query in the same structures, checked once.
-    auto ours = QueryTable(*q);
-    vek::TSubStrucMap map;
-    int bad = 0;
-    for (size_t i = 0; i < m.Ours.size() && i < m.Peer.size(); ++i)
-      bad += m.Ours[i]->SearchSubStruc(*ours, map, false) != RDKit::SubstructMatch(*m.Peer[i], *query, match);
-    if (bad) return state.SkipWithError((std::to_string(bad) + " structures differ from ours").c_str());
+    std::vector<const vek::TCTab*> ours;
+    std::vector<const RDKit::ROMol*> peer;
+    for (size_t i = 0; i < m.Ours.size(); ++i) {
+      ours.push_back(m.Ours[i].get());
+      peer.push_back(m.Peer[i].get());
+    }
+    if (const int bad = Disagreements(*q, ours, peer, *query))
+      return state.SkipWithError((std::to_string(bad) + " structures differ from ours").c_str());
   }
   int64_t hits = 0;
   for (auto _ : state) {
@@ -229,6 +366,22 @@ void Substruct_rdkit(benchmark::State& state, const Query* q) {
       hits += RDKit::SubstructMatch(*m.Peer[i % m.Peer.size()], *query, match);
     benchmark::DoNotOptimize(hits);
   }
+  state.counters["hits"] = static_cast<double>(hits);
+}
+
+void SubstructSweep_rdkit(benchmark::State& state, const Query* q, const StructureSet* set) {
+  std::unique_ptr<RDKit::RWMol> query(RDKit::SmartsToMol(q->Smarts));
+  if (const int bad = Disagreements(*q, set->Ours, set->Peer, *query))
+    return state.SkipWithError((std::to_string(bad) + " structures differ from ours").c_str());
+  RDKit::MatchVectType match;
+  int64_t hits = 0;
+  for (auto _ : state) {
+    hits = 0;
+    for (const RDKit::ROMol* p : set->Peer)
+      hits += RDKit::SubstructMatch(*p, *query, match);
+    benchmark::DoNotOptimize(hits);
+  }
+  state.counters["structures"] = static_cast<double>(set->Peer.size());
   state.counters["hits"] = static_cast<double>(hits);
 }
 #endif
@@ -242,6 +395,18 @@ int Register() {
         ->Unit(benchmark::kMillisecond);
 #endif
   }
+  // The size sweep: every query on the real records by size and on polyacenes of 6 to 62
+  // atoms (benzene found in all of them; the queries with N or O refused at once).
+  for (const Query& q : kQueries)
+    for (const StructureSet& set : SweepSets()) {
+      const std::string name = std::string(q.Case) + "Size/" + set.Name;
+      benchmark::RegisterBenchmark((name + "/vek").c_str(), SubstructSweep_vek, &q, &set)
+          ->Unit(benchmark::kMicrosecond);
+#ifdef VEK_HAVE_RDKIT
+      benchmark::RegisterBenchmark((name + "/peer_rdkit").c_str(), SubstructSweep_rdkit, &q, &set)
+          ->Unit(benchmark::kMicrosecond);
+#endif
+    }
   return 0;
 }
 const int kRegistered = Register();

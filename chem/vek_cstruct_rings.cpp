@@ -610,7 +610,7 @@ int32_t TCTab::StripfromChains() {
 bool TCTab::SumForContained(const TCTab& Other) const {
   if (Other.numAtoms_ > numAtoms_)
     return false;
-  std::array<int32_t, 256> counts{};
+  std::array<int8_t, 256> counts{}; // at most 63 atoms a side
   for (int32_t a = 1; a <= numAtoms_; ++a)
     ++counts[atoms_[a].AtNum];
   for (int32_t a = 1; a <= Other.numAtoms_; ++a)

@@ -3,6 +3,7 @@
 // structure atom's neighbours in odometer order.
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 
 #include "chem/vek_cstruct.h"
@@ -16,36 +17,85 @@ constexpr int32_t kCarbon = 6;
 // Query neighbours assigned per atom; the arrays hold a full list of ten.
 constexpr int32_t kMaxAssigned = 8;
 
-// A table's atoms as the search reads them, copied once per search: the matching steps
-// look at the same few bytes many times.
+// A table's atoms as the search reads them: the records in place, with the connection
+// counts and a few bit sets worked out once per search. Filled by TSubStrucSearch::Fill.
 struct AtomView {
+  const CTElem* E = nullptr; // atom a is E[a - 1]
   int32_t N = 0;
-  uint8_t Z[MaxCTAtoms + 1] = {};
-  uint8_t Attrib[MaxCTAtoms + 1] = {};
-  int8_t Charge[MaxCTAtoms + 1] = {};
-  uint8_t NB[MaxCTAtoms + 1] = {};
-  uint8_t Conn[MaxCTAtoms + 1][MaxCTConn] = {};
-  uint8_t Type[MaxCTAtoms + 1][MaxCTConn] = {};
+  int32_t Entries = 0; // connection slots in use, partners beyond N included
+  int32_t Pieces = 0;  // connected pieces (CountPieces)
+  uint64_t Core = 0;   // bit a: atom a is in the 2-core (FindCore)
+  std::array<uint64_t, MaxCTConn + 2> AtLeast{}; // bit a of AtLeast[d]: NB[a] >= d
+  uint8_t NB[MaxCTAtoms + 1];
 
-  explicit AtomView(const TCTab& t) : N(t.GetNumAtoms()) {
-    for (int32_t a = 1; a <= N; ++a) {
-      Z[a] = t.GetAtNum(a);
-      Attrib[a] = t.GetAttrib(a);
-      Charge[a] = t.GetCharge(a);
-      NB[a] = static_cast<uint8_t>(t.GetNBonds(a));
-      for (int32_t k = 0; k < NB[a]; ++k) {
-        Conn[a][k] = t.GetConnTo(a, k + 1);
-        Type[a][k] = t.GetTypConn(a, k + 1);
-      }
-    }
-  }
+  uint8_t Z(int32_t a) const { return E[a - 1].AtNum; }
+  uint8_t Attrib(int32_t a) const { return E[a - 1].Attrib; }
+  int8_t Charge(int32_t a) const { return E[a - 1].Charge; }
+  // Partner and bond type in slot k + 1 of atom a (k < NB[a]; the lists are kept packed).
+  uint8_t Conn(int32_t a, int32_t k) const { return E[a - 1].ConnTo[k + 1]; }
+  uint8_t Type(int32_t a, int32_t k) const { return E[a - 1].TypConn[k + 1]; }
 
   // Bond type from a to b in a's list, 0 when not listed.
   uint8_t Bond(int32_t a, int32_t b) const {
     for (int32_t k = 0; k < NB[a]; ++k)
-      if (Conn[a][k] == b)
-        return Type[a][k];
+      if (Conn(a, k) == b)
+        return Type(a, k);
     return 0;
+  }
+
+  void CountPieces() {
+    uint64_t seen = 0;
+    std::array<uint8_t, MaxCTAtoms + 1> stack;
+    Pieces = 0;
+    for (int32_t a = 1; a <= N; ++a) {
+      if ((seen >> a) & 1)
+        continue;
+      ++Pieces;
+      int32_t top = 0;
+      stack[top++] = static_cast<uint8_t>(a);
+      seen |= uint64_t{1} << a;
+      while (top > 0) {
+        const int32_t c = stack[--top];
+        for (int32_t k = 0; k < NB[c]; ++k) {
+          const int32_t b = Conn(c, k);
+          if (b >= 1 && b <= N && !((seen >> b) & 1)) {
+            seen |= uint64_t{1} << b;
+            stack[top++] = static_cast<uint8_t>(b);
+          }
+        }
+      }
+    }
+  }
+
+  // Bonds - atoms + pieces, as TCTab::RingsInMolecule counts them.
+  int32_t Rings() const { return Entries / 2 - N + Pieces; }
+
+  // The 2-core: chain ends peeled off until every atom left has two neighbours left.
+  void FindCore() {
+    std::array<uint8_t, MaxCTAtoms + 1> stack;
+    std::array<uint8_t, MaxCTAtoms + 1> degree;
+    Core = 0;
+    int32_t top = 0;
+    for (int32_t a = 1; a <= N; ++a) {
+      uint8_t d = 0;
+      for (int32_t k = 0; k < NB[a]; ++k)
+        d += Conn(a, k) >= 1 && Conn(a, k) <= N;
+      degree[a] = d;
+      Core |= uint64_t{1} << a;
+      if (d < 2)
+        stack[top++] = static_cast<uint8_t>(a);
+    }
+    while (top > 0) {
+      const int32_t c = stack[--top];
+      if (!((Core >> c) & 1))
+        continue;
+      Core &= ~(uint64_t{1} << c);
+      for (int32_t k = 0; k < NB[c]; ++k) {
+        const int32_t b = Conn(c, k);
+        if (b >= 1 && b <= N && ((Core >> b) & 1) && --degree[b] == 1)
+          stack[top++] = static_cast<uint8_t>(b);
+      }
+    }
   }
 };
 
@@ -76,8 +126,8 @@ struct TSubStrucSearch {
     const Pending* Rest;
   };
 
-  const AtomView S;
-  const AtomView Q;
+  AtomView S;
+  AtomView Q;
   TSubStrucMap& Map;
   bool CompareBonds;
   bool Trace;
@@ -88,21 +138,85 @@ struct TSubStrucSearch {
   // Bit s of Fits[q]: structure atom s passes q's element, attribute, connection and charge
   // tests, which do not depend on the path. Computed once per search.
   std::array<uint64_t, MaxCTAtoms + 1> Fits{};
+  int32_t CoreScreenAfter = -1; // steps left before the 2-core screen; -1 = none
 
   TSubStrucSearch(const TCTab& s, const TCTab& q, TSubStrucMap& map, bool bonds, bool trace,
                   std::string file)
-      : S(s), Q(q), Map(map), CompareBonds(bonds), Trace(trace), TraceFile(std::move(file)) {
+      : Map(map), CompareBonds(bonds), Trace(trace), TraceFile(std::move(file)) {
+    Fill(S, s);
+    Fill(Q, q);
+  }
+
+  // Copies the atoms a search reads; connection slots as GetConnTo gives them, the first
+  // NBonds of them (the lists are kept packed).
+  static void Fill(AtomView& v, const TCTab& t) {
+    v.E = &t.atoms_[1];
+    v.N = t.numAtoms_;
+    v.Entries = 0;
+    v.NB[0] = 0;
+    v.AtLeast.fill(0);
+    for (int32_t a = 1; a <= v.N; ++a) {
+      const CTElem& e = t.atoms_[a];
+      uint8_t nb = 0;
+      for (int32_t k = 1; k <= MaxCTConn; ++k)
+        nb += e.ConnTo[k] != 0;
+      v.NB[a] = nb;
+      v.Entries += nb;
+      v.AtLeast[nb] |= uint64_t{1} << a;
+    }
+    for (int32_t d = MaxCTConn; d >= 0; --d)
+      v.AtLeast[d] |= v.AtLeast[d + 1];
+  }
+
+
+  // The tests of a query atom that do not depend on the path, as structure-atom bit sets.
+  void ComputeFits() {
+    // Element masks are built once per element of the query.
+    std::array<uint8_t, 8> cachedZ{};
+    std::array<uint64_t, 8> cachedMask{};
+    int32_t cached = 0;
     for (int32_t qa = 1; qa <= Q.N; ++qa) {
+      uint64_t bits = 0;
+      int32_t c = 0;
+      while (c < cached && cachedZ[c] != Q.Z(qa))
+        ++c;
+      if (c < cached) {
+        bits = cachedMask[c];
+      } else {
+        for (int32_t sa = 1; sa <= S.N; ++sa)
+          bits |= uint64_t{S.Z(sa) == Q.Z(qa)} << sa;
+        if (cached < 8) {
+          cachedZ[cached] = Q.Z(qa);
+          cachedMask[cached++] = bits;
+        }
+      }
+      bits &= S.AtLeast[std::min<int32_t>(Q.NB[qa], MaxCTConn + 1)];
       // The chain-end bit only says where the query stops: a terminal query atom may sit
       // inside a longer chain (methanol's carbon in ethanol).
-      const uint8_t need = Q.Attrib[qa] & static_cast<uint8_t>(~atChainEnd);
-      uint64_t bits = 0;
-      for (int32_t sa = 1; sa <= S.N; ++sa)
-        if (S.Z[sa] == Q.Z[qa] && (S.Attrib[sa] & need) == need && S.NB[sa] >= Q.NB[qa] &&
-            (Q.Charge[qa] == 0 || Q.Charge[qa] == S.Charge[sa]))
-          bits |= uint64_t{1} << sa;
+      const uint8_t need = Q.Attrib(qa) & static_cast<uint8_t>(~atChainEnd);
+      if (need != 0 || Q.Charge(qa) != 0)
+        for (int32_t sa = 1; sa <= S.N; ++sa)
+          if ((S.Attrib(sa) & need) != need || (Q.Charge(qa) != 0 && Q.Charge(qa) != S.Charge(sa)))
+            bits &= ~(uint64_t{1} << sa);
       Fits[qa] = bits;
     }
+  }
+
+  // The ring pre-test: at least as many rings (TCTab::RingsInMolecule, on the copies).
+  bool PreTests() {
+    S.CountPieces();
+    Q.CountPieces();
+    return S.Rings() >= Q.Rings();
+  }
+
+  // A necessary condition of every embedding that the rules do not name: an atom of the
+  // query's 2-core can only lie in the structure's 2-core (a cycle maps onto a cycle). It
+  // leaves the answer and the match found alone and only prunes, so it may start at any step.
+  void ScreenByCore() {
+    S.FindCore();
+    for (int32_t qa = 1; qa <= Q.N; ++qa)
+      if ((Q.Core >> qa) & 1)
+        Fits[qa] &= S.Core;
   }
 
   void Log(const std::string& line) {
@@ -130,12 +244,12 @@ struct TSubStrucSearch {
   bool RingClosures(int32_t qp, int32_t s, int32_t q, bool& closes) const {
     closes = false;
     for (int32_t k = 0; k < Q.NB[q]; ++k) {
-      const int32_t c = Q.Conn[q][k];
+      const int32_t c = Q.Conn(q, k);
       if (c == qp || c < 1 || c > MaxCTAtoms || !Image[c])
         continue;
       closes = true;
       const uint8_t t = S.Bond(s, Image[c]);
-      if (t == 0 || (CompareBonds && t != Q.Type[q][k]))
+      if (t == 0 || (CompareBonds && t != Q.Type(q, k)))
         return false;
     }
     return true;
@@ -144,6 +258,8 @@ struct TSubStrucSearch {
   // Places q on s and then everything that remains (q's neighbours, then Rest); true when the
   // whole query is matched, with every placement kept. False leaves no placement behind.
   bool Match(int32_t sp, int32_t qp, int32_t s, int32_t q, const Pending* rest) {
+    if (CoreScreenAfter >= 0 && --CoreScreenAfter < 0)
+      ScreenByCore();
     if (Trace)
       Log("level=" + std::to_string(Depth) + "  " + std::to_string(sp) + " " + std::to_string(qp) +
           " " + std::to_string(s) + " " + std::to_string(q));
@@ -160,12 +276,12 @@ struct TSubStrucSearch {
       f.S = s;
       f.Q = q;
       for (int32_t k = 0; k < Q.NB[q]; ++k) {
-        const int32_t c = Q.Conn[q][k];
+        const int32_t c = Q.Conn(q, k);
         if (c != qp && c >= 1 && c <= Q.N && !Image[c] && f.NQ < kMaxAssigned)
           f.QN[f.NQ++] = static_cast<uint8_t>(c);
       }
       for (int32_t k = 0; k < S.NB[s]; ++k) {
-        const int32_t c = S.Conn[s][k];
+        const int32_t c = S.Conn(s, k);
         if (c != sp && c >= 1 && c <= S.N)
           f.Cand[f.NS++] = static_cast<uint8_t>(c);
       }
@@ -246,45 +362,61 @@ struct TSubStrucSearch {
 
 bool TCTab::SearchSubStruc(const TCTab& Query, TSubStrucMap& Map, bool CompareBonds) {
   Map.fill(0);
-  if (Query.GetNumAtoms() == 0 || !SumForContained(Query) ||
-      RingsInMolecule() < Query.RingsInMolecule())
+  // The inventory first, before anything is copied: it refuses most structures at once.
+  if (Query.GetNumAtoms() == 0 || !SumForContained(Query))
     return false;
   TSubStrucSearch search(*this, Query, Map, CompareBonds, trace_,
                          traceDir_.empty() ? std::string("substrct.txt")
                                            : EnsureTrailingChar('/', traceDir_) + "substrct.txt");
+  // The ring count only ever turns a match into none: without a trace, whose lines follow
+  // the rules' order, it is counted once a match is found, so failing searches skip it.
+  if (trace_ && !search.PreTests())
+    return false;
+  const AtomView& Q = search.Q;
   int32_t start = 1;
-  while (start < Query.GetNumAtoms() && Query.GetAtNum(start) == kCarbon)
+  while (start < Q.N && Q.Z(start) == kCarbon)
     ++start;
-  const bool allCarbon = Query.GetAtNum(start) == kCarbon;
+  const bool allCarbon = Q.Z(start) == kCarbon;
   const int32_t q = allCarbon ? 1 : start;
-  // Every query atom the search reaches needs some structure atom that can hold it: those
-  // connected to the start atom, where no atom has more neighbours than are assigned.
-  if (!trace_) {
+  // Screens only where the search reaches every atom of the start piece (no atom has more
+  // neighbours than are assigned) and no trace records the steps the rules take.
+  bool narrow = !trace_;
+  for (int32_t a = 1; a <= Q.N && narrow; ++a)
+    narrow = Q.NB[a] <= kMaxAssigned;
+  // The 2-core screen costs a pass over the structure: it waits until the search has taken
+  // more steps than the structure has atoms, so quick searches do not pay for it.
+  if (narrow) {
+    search.Q.FindCore();
+    search.CoreScreenAfter = search.Q.Core != 0 ? search.S.N : -1;
+  }
+  search.ComputeFits();
+  // Every query atom the search reaches needs some structure atom that can hold it.
+  if (narrow) {
     uint64_t reached = uint64_t{1} << q, frontier = reached;
-    bool narrow = true;
-    for (int32_t a = 1; a <= search.Q.N; ++a)
-      narrow = narrow && search.Q.NB[a] <= kMaxAssigned;
-    while (narrow && frontier) {
+    while (frontier) {
       uint64_t next = 0;
-      for (int32_t a = 1; a <= search.Q.N; ++a)
+      for (int32_t a = 1; a <= Q.N; ++a)
         if ((frontier >> a) & 1) {
           if (search.Fits[a] == 0)
             return false;
-          for (int32_t k = 0; k < search.Q.NB[a]; ++k)
-            next |= uint64_t{1} << search.Q.Conn[a][k];
+          for (int32_t k = 0; k < Q.NB[a]; ++k)
+            if (Q.Conn(a, k) >= 1 && Q.Conn(a, k) <= Q.N)
+              next |= uint64_t{1} << Q.Conn(a, k);
         }
       frontier = next & ~reached;
       reached |= next;
     }
   }
   for (int32_t j = 1; j <= numAtoms_; ++j) {
-    if (!allCarbon && GetAtNum(j) != Query.GetAtNum(q))
+    if (!allCarbon && atoms_[j].AtNum != Q.Z(q))
       continue;
-    if (!trace_ && !search.Fit(j, q))
+    if (narrow && !search.Fit(j, q))
       continue;
     search.Reset();
     if (search.Match(0, 0, j, q, nullptr)) {
-      for (int32_t a = 1; a <= Query.GetNumAtoms(); ++a)
+      if (!trace_ && !search.PreTests())
+        return false;
+      for (int32_t a = 1; a <= Q.N; ++a)
         if (search.Image[a])
           Map[search.Image[a] - 1] = 1;
       return true;

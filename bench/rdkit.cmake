@@ -1,6 +1,6 @@
 # The chemistry benchmarks measure against RDKit's C++ API when it is installed (Debian's
 # librdkit-dev ships headers and libraries but no CMake package, so it is found by hand). The
-# peer is linked into the benchmark program only, never into the libraries.
+# peer is linked into the benchmark programs only, never into the libraries.
 find_path(RDKIT_INCLUDE_DIR GraphMol/ROMol.h PATH_SUFFIXES rdkit)
 find_path(VEK_BOOST_INCLUDE_DIR boost/graph/adjacency_list.hpp)
 set(_rdkit_libs)
@@ -12,9 +12,13 @@ foreach(_part SubstructMatch SmilesParse FileParsers GraphMol RDGeometryLib RDGe
     set(_rdkit_missing TRUE)
   endif()
 endforeach()
-if(TARGET bench_chem_rings AND RDKIT_INCLUDE_DIR AND VEK_BOOST_INCLUDE_DIR AND NOT _rdkit_missing)
+if(RDKIT_INCLUDE_DIR AND VEK_BOOST_INCLUDE_DIR AND NOT _rdkit_missing)
   message(STATUS "bench: RDKit found in ${RDKIT_INCLUDE_DIR}")
-  target_include_directories(bench_chem_rings SYSTEM PRIVATE ${RDKIT_INCLUDE_DIR} ${VEK_BOOST_INCLUDE_DIR})
-  target_link_libraries(bench_chem_rings PRIVATE ${_rdkit_libs})
-  target_compile_definitions(bench_chem_rings PRIVATE VEK_HAVE_RDKIT=1)
+  foreach(_target bench_chem_rings bench_chem_files)
+    if(TARGET ${_target})
+      target_include_directories(${_target} SYSTEM PRIVATE ${RDKIT_INCLUDE_DIR} ${VEK_BOOST_INCLUDE_DIR})
+      target_link_libraries(${_target} PRIVATE ${_rdkit_libs})
+      target_compile_definitions(${_target} PRIVATE VEK_HAVE_RDKIT=1)
+    endif()
+  endforeach()
 endif()

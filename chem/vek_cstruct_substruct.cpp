@@ -1,6 +1,8 @@
-// Connection table: substructure search. A recursive atom-by-atom mapping grows from one start
-// atom along the query's bonds; the query neighbours of each mapped atom are assigned to the
-// structure atom's neighbours in odometer order.
+// Connection table: substructure search. An atom-by-atom mapping grows from one start atom
+// along the query's bonds, the query neighbours of each placed atom going onto the structure
+// atom's neighbours in odometer order, and backtracks until the whole query is embedded. Cheap
+// screens (elements and connection counts as bit sets, the inventory, the 2-core for long
+// searches) cut the tries without changing the match found.
 #include <algorithm>
 #include <array>
 #include <cstring>

@@ -1,4 +1,4 @@
-// Second-look tests of the structure files: the fixed columns of written molfiles.
+// Written molfiles keep the fixed columns of the format.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -24,11 +24,11 @@ std::vector<std::string> FileLines(const std::string& path) {
   return lines;
 }
 
-TEST(Review2Files, MolfileHeaderKeepsTheMdlColumns) {
+TEST(Writers, MolfileHeaderKeepsTheMdlColumns) {
   auto t = test::FromLine("C=O");
   t->SetCoords(2, 3, 1.5f); // a z coordinate: "3D"
   t->SetStrucName(std::string(100, 'n'));
-  const std::string path = ::testing::TempDir() + "review2_header.mol";
+  const std::string path = ::testing::TempDir() + "writer_header.mol";
   {
     TTextFile out(path);
     out.Rewrite();

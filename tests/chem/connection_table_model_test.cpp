@@ -1,5 +1,5 @@
-// Second-look tests of the chemistry core: properties that hold for whole families of inputs
-// (random tables against a plain model) and corners that the first tests did not reach.
+// Connection table properties that hold for whole families of inputs (random tables against a
+// plain model of atom deletion), and corners of the CAS property, copying and the extents.
 #include "chem/vek_cdata.h"
 #include "chem/vek_cform_formula.h"
 #include "chem/vek_cstruct.h"
@@ -53,7 +53,7 @@ void ExpectSymmetric(const TCTab& t) {
 // its type, a new one takes the type n had to the higher-numbered of the two, which the lower
 // one, processed first, receives), then the last atom takes number n. Degrees stay small here,
 // so no list runs full and the plain model holds exactly.
-TEST(ReviewDeleteAtom, RandomTablesContractLikeTheModel) {
+TEST(DeleteAtom, RandomTablesContractLikeTheModel) {
   std::mt19937 rng(77);
   for (int trial = 0; trial < 300; ++trial) {
     SCOPED_TRACE(trial);
@@ -108,7 +108,7 @@ TEST(ReviewDeleteAtom, RandomTablesContractLikeTheModel) {
 
 // The CAS property strips blanks the way the text helpers do (tabs included) before the
 // number is checked.
-TEST(ReviewConnectionTable, CASNumberPropertyStripsTabsToo) {
+TEST(ConnectionTable, CASNumberPropertyStripsTabsToo) {
   TCTab t(nullptr);
   t.SetCASNr("\t58-08-2 \t");
   EXPECT_EQ(t.GetCASNr(), "58-08-2");
@@ -118,7 +118,7 @@ TEST(ReviewConnectionTable, CASNumberPropertyStripsTabsToo) {
 
 // Slots above NumAtoms are kept cleared, so an atom added after a copy from a smaller table
 // starts with the cleared display word, not with the colour of an atom that was there before.
-TEST(ReviewConnectionTable, CopyFromClearsTheSlotsItLeavesUnused) {
+TEST(ConnectionTable, CopyFromClearsTheSlotsItLeavesUnused) {
   TCTab big(nullptr), small(nullptr);
   for (int i = 0; i < 3; ++i) {
     CTElem e;
@@ -142,7 +142,7 @@ TEST(ReviewConnectionTable, CopyFromClearsTheSlotsItLeavesUnused) {
 
 // The centre of the extents is the single-precision sum divided in full precision: a third of
 // 10 is 3.3333333333333335, not the float nearest to it.
-TEST(ReviewGeometry, ExtentsCentreIsDividedInDoublePrecision) {
+TEST(Geometry, ExtentsCentreIsDividedInDoublePrecision) {
   TCTab t(nullptr);
   const float xy[3][2] = {{1, 2}, {4, 2}, {5, 3}};
   for (const auto& p : xy) {

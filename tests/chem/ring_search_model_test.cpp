@@ -1,5 +1,5 @@
-// Second-look tests of the ring search: the bounded search must find exactly the rings, in
-// exactly the order, that the plain depth-first search over the connection lists finds.
+// The bounded ring search finds exactly the rings, in exactly the order, that the plain
+// depth-first search over the connection lists finds.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -115,7 +115,7 @@ void ExpectSameRings(TCTab& t) {
   ASSERT_EQ(Describe(fast), Describe(plain)) << "ring set";
 }
 
-TEST(Review2Rings, BoundedSearchEqualsPlainSearchOnRealStructures) {
+TEST(RingPerception, BoundedSearchEqualsPlainSearchOnRealStructures) {
   const char* const files[] = {"nci_first40.sdf", "pubchem_first40.sdf", "egfr_first10.sdf"};
   int records = 0;
   for (const char* file : files) {
@@ -141,7 +141,7 @@ TEST(Review2Rings, BoundedSearchEqualsPlainSearchOnRealStructures) {
   }
 }
 
-TEST(Review2Rings, BoundedSearchEqualsPlainSearchOnRandomGraphs) {
+TEST(RingPerception, BoundedSearchEqualsPlainSearchOnRandomGraphs) {
   // Small random graphs, bonds entered in random order, some listed by one atom only.
   std::mt19937 rng(20261222);
   for (int round = 0; round < 400; ++round) {

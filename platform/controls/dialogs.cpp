@@ -158,6 +158,19 @@ bool RunColorDialogForm(TColorDialog* Dialog) {
   if (basic->selected < 0) custom->SelectColor(chosen);
   form->SetActiveControl(basic);
 
+  // Over the form the dialog belongs to (its owner, else the active one), as users expect of
+  // a dialog; on the screen's centre when there is none.
+  TForm* over = dynamic_cast<TForm*>(Dialog->GetOwner());
+  if (!over || !over->GetVisible()) over = Screen->GetActiveForm();
+  if (over && over->GetVisible() && over->GetFormStyle() != fsPopup) {
+    TPoint scr = Application->GetHost()->ScreenSize();
+    int32_t x = over->GetLeft() + (over->GetWidth() - form->GetWidth()) / 2;
+    int32_t y = over->GetTop() + (over->GetHeight() - form->GetHeight()) / 2;
+    x = std::clamp(x, 0, std::max(0, scr.X - form->GetWidth()));
+    y = std::clamp(y, 0, std::max(0, scr.Y - form->GetHeight()));
+    form->SetPosition(poDesigned);
+    form->SetBounds(x, y, form->GetWidth(), form->GetHeight());
+  }
   TModalResult mr = form->ShowModal();
   if (mr == mrOk && dlg) dlg.Get()->SetColor(chosen);
   return mr == mrOk;

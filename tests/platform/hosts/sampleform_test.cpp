@@ -202,8 +202,12 @@ TEST_F(SampleFormTest, ColourDialogAnswersChangeTheInk) {
 TEST_F(SampleFormTest, ColourDialogFormCanBeDrivenByClicks) {
   // Without a colour answer the dialog's own form shows; the responder clicks a swatch and OK.
   host->AnswerMenu("Ink colour...");
+  form->SetBounds(40, 30, form->GetWidth(), form->GetHeight());
   host->AnswerModal([this](TForm& dlg) {
     EXPECT_EQ(dlg.GetCaption(), "Color");
+    // Over the form it was opened from, not somewhere on the screen.
+    EXPECT_NEAR(dlg.GetLeft() + dlg.GetWidth() / 2, form->GetLeft() + form->GetWidth() / 2, 1);
+    EXPECT_NEAR(dlg.GetTop() + dlg.GetHeight() / 2, form->GetTop() + form->GetHeight() / 2, 1);
     host->Click(dlg, 6 + 2 + 22 * 0 + 4 * 0 + 5, 24 + 2 + 22 * 1 + 5);  // row 1, column 0: red
     host->Key(VK_RETURN);  // the default button
   });

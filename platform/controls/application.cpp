@@ -322,10 +322,13 @@ void TApplication::ShowHintNow() {
   auto* w = static_cast<THintWindow*>(hintWindow_.get());
   TCanvas measure;
   int32_t wd = measure.TextWidth(text) + 8, ht = measure.TextHeight(text) + 4;
-  // Below the control, a little to the right of its left edge; kept on the screen, above
-  // the control when there is no room below.
-  TPoint o = c->ClientToScreen(TPoint{std::min(c->GetWidth(), 8), c->GetHeight() + 2});
+  // Under the mouse pointer (clear of the cursor picture) while it rests on the control,
+  // else below the control; kept on the screen, above when there is no room below.
   TPoint top = c->ClientToScreen(TPoint{0, 0});
+  TPoint o = c->ClientToScreen(TPoint{std::min(c->GetWidth(), 8), c->GetHeight() + 2});
+  TPoint cur = GetHost()->GetCursorPos();
+  if (cur.X >= top.X && cur.Y >= top.Y && cur.X < top.X + c->GetWidth() && cur.Y < top.Y + c->GetHeight())
+    o = TPoint{cur.X, cur.Y + 20};
   TPoint scr = GetHost()->ScreenSize();
   if (o.X + wd > scr.X) o.X = std::max(0, scr.X - wd);
   if (o.Y + ht > scr.Y) o.Y = std::max(0, top.Y - ht - 2);

@@ -164,7 +164,7 @@ TForm* THeadlessHost::Pick(TForm* Form) const {
 
 void THeadlessHost::MouseDown(int32_t X, int32_t Y, TMouseButton Button, TShiftState Shift, TForm* Form) {
   TForm* f = Pick(Form);
-  mouse_ = TPoint{X, Y};
+  mouse_ = f->ClientToScreen(TPoint{X, Y});  // the cursor position is a screen position
   f->HostMouseMove(Shift, X, Y);
   f->HostMouseDown(Button, Shift, X, Y);
   Settle();
@@ -172,7 +172,7 @@ void THeadlessHost::MouseDown(int32_t X, int32_t Y, TMouseButton Button, TShiftS
 
 void THeadlessHost::MouseMove(int32_t X, int32_t Y, TShiftState Shift, TForm* Form) {
   TForm* f = Pick(Form);
-  mouse_ = TPoint{X, Y};
+  mouse_ = f->ClientToScreen(TPoint{X, Y});  // the cursor position is a screen position
   f->HostMouseMove(Shift, X, Y);
   Settle();
 }
@@ -180,7 +180,7 @@ void THeadlessHost::MouseMove(int32_t X, int32_t Y, TShiftState Shift, TForm* Fo
 void THeadlessHost::MouseUp(int32_t X, int32_t Y, TMouseButton Button, TShiftState Shift, TForm* Form) {
   TForm* f = Pick(Form);
   TComponentRef<TForm> ref(f);
-  mouse_ = TPoint{X, Y};
+  mouse_ = f->ClientToScreen(TPoint{X, Y});  // the cursor position is a screen position
   f->HostMouseUp(Button, Shift, X, Y);
   Settle();
 }

@@ -195,6 +195,13 @@ TForm* TSdlHost::KeyTarget(uint32_t WindowId) const {
   return f ? f : active;
 }
 
+void TSdlHost::RaiseModal() {
+  TForm* modal = nullptr;
+  for (TForm* f : Application->Forms())
+    if (f->IsModal() && f->GetVisible()) modal = f;  // the last one opened runs innermost
+  if (SDL_Window* w = modal ? WindowOf(modal) : nullptr) SDL_RaiseWindow(w);
+}
+
 bool TSdlHost::AcceptsInput(TForm* Form) const {
   if (Application->ModalLevel() == 0 || Form->IsModal() || Form->GetFormStyle() == fsPopup) return true;
   // While a modal form runs, only it (and popups) take input: find the topmost modal form.
@@ -333,6 +340,12 @@ void TSdlHost::HandleEvent(const SDL_Event& e) {
           SDL_Window* win = WindowOf(f);
           if (f->GetFormStyle() == fsPopup || SDL_GetKeyboardFocus() != win || focusWindow_ == e.window.windowID) break;
           focusWindow_ = e.window.windowID;
+          if (!AcceptsInput(f)) {
+            // The user went to a form under a running modal one (a click, the task bar): the
+            // window manager raised it over the dialog; bring the dialog back on top.
+            RaiseModal();
+            break;
+          }
           TForm* active = Screen->GetActiveForm();
           // The focus coming back to the window that owns an open popup (a menu of its own)
           // changes nothing.
@@ -378,7 +391,10 @@ void TSdlHost::HandleEvent(const SDL_Event& e) {
       TMouseButton b;
       if (!f || !ButtonOf(e.button.button, b)) break;
       if (!AcceptsInput(f)) {
-        if (e.type == SDL_MOUSEBUTTONDOWN) Application->GetHost()->Beep();
+        if (e.type == SDL_MOUSEBUTTONDOWN) {
+          Application->GetHost()->Beep();
+          RaiseModal();
+        }
         break;
       }
       if (e.type == SDL_MOUSEBUTTONDOWN) {

@@ -78,6 +78,8 @@ private:
   // The form that gets a key or text event of window WindowId.
   TForm* KeyTarget(uint32_t WindowId) const;
   bool AcceptsInput(TForm* Form) const;
+  // Raises the innermost modal form's window over the others.
+  void RaiseModal();
   void Present(TForm* Form, Window& W);
   SDL_Cursor* CursorFor(TCursor Cursor);
 

@@ -445,18 +445,19 @@ TEST_F(OffscreenTest, HintShowsInAWindowOfItsOwnAndLeavesTheFormAlone) {
   lamp->SetHint("A lamp");
   lamp->SetShowHint(true);
   host->MouseMove(20, 20);
-  TColor under = Px(f, 20, 70);
+  auto before = f.Snapshot();
   host->AdvanceClock(600);
   ASSERT_EQ(Application->GetHintText(), "A lamp");
   TForm* hint = Application->GetHintWindow();
   ASSERT_NE(hint, nullptr);
   ASSERT_NE(hint, &f.Form());
-  // Below the control, in screen pixels, and the form's own pixels there are untouched.
-  TPoint below = lamp->ClientToScreen(TPoint{0, lamp->GetHeight()});
-  EXPECT_EQ(hint->GetTop(), below.Y + 2);
+  // Under the mouse pointer, in screen pixels, and the form's own pixels there are untouched.
+  TPoint cursor = f->ClientToScreen(TPoint{20, 20});
+  EXPECT_EQ(hint->GetLeft(), cursor.X);
+  EXPECT_EQ(hint->GetTop(), cursor.Y + 20);
   EXPECT_EQ(Application->GetHintRect(), Bounds(hint->GetLeft(), hint->GetTop(), hint->GetWidth(), hint->GetHeight()));
   TPoint in = f->ScreenToClient(TPoint{hint->GetLeft() + 2, hint->GetTop() + hint->GetHeight() / 2});
-  EXPECT_EQ(Px(f, in.X, in.Y), under);
+  EXPECT_EQ(Px(f, in.X, in.Y), before->GetCanvas().GetPixels(in.X, in.Y));
   EXPECT_EQ(host->PixelAt(*hint, 2, hint->GetClientHeight() / 2), ColorToRGB(clInfoBk));
   // A direct paint of the control cannot touch the hint; leaving the control hides it.
   lamp->PaintNow();

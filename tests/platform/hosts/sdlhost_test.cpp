@@ -295,3 +295,28 @@ TEST_F(SdlHostTest, ComboListOpensAsAWindowAndAClickInItPicks) {
   EXPECT_EQ(form->ColorCombo->GetItemIndex(), 2);
   EXPECT_EQ(host->WindowOf(list), nullptr);
 }
+
+TEST_F(SdlHostTest, AClickOnAFormUnderAModalOneBringsTheModalOneBack) {
+  if (!UnderWindowManager()) GTEST_SKIP() << "needs a window manager (scripts/with-desktop)";
+  form = new TSampleForm(Application);
+  form->SetPosition(poDesigned);
+  form->SetBounds(100, 100, form->GetWidth(), form->GetHeight());
+  ShowAndWait(form);
+  std::unique_ptr<TForm> dialog(new TForm(Application));
+  dialog->SetCaption("Dialog");
+  dialog->SetBorderStyle(bsDialog);
+  dialog->SetBounds(150, 150, 200, 120);
+  bool modalOnTop = false;
+  // The user clicks the form below: the window manager raises it and gives it the focus.
+  TLoopStep click(400, [&] {
+    SDL_RaiseWindow(host->WindowOf(form));
+    PushClick(Id(form), 20, 150);
+  });
+  TLoopStep look(1000, [&] {
+    modalOnTop = SDL_GetKeyboardFocus() == host->WindowOf(dialog.get());
+    dialog->SetModalResult(mrOk);
+  });
+  EXPECT_EQ(dialog->ShowModal(), mrOk);
+  EXPECT_TRUE(modalOnTop);
+  EXPECT_TRUE(form->Pad->Strokes().empty());  // the click did not reach the form
+}

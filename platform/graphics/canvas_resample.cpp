@@ -71,6 +71,53 @@ void HorizontalWindow(const uint32_t* srow, const int32_t* start, const int32_t*
 }
 #endif
 
+#if defined(VEK_HAVE_AVX2_FILL)
+// The horizontal pass with 32-byte registers: two destination pixels per register (one per
+// 128-bit lane), their windows spread to 16-bit lanes by one byte shuffle each, four pixels a store.
+template <int K>
+__attribute__((target("avx2"))) inline __m256i HorizontalSumTwo(const uint32_t* srow, const int32_t* start,
+                                                                 const int32_t* pairs, int32_t i) {
+  const __m256i spreadAB = _mm256_setr_epi8(0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1,  //
+                                            0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1);
+  if constexpr (K == 2) {
+    __m256i x = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(srow + start[i]))),
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(srow + start[i + 1])), 1);
+    __m256i w = _mm256_permutevar8x32_epi32(
+        _mm256_castsi128_si256(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pairs + i))),
+        _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1));
+    return _mm256_madd_epi16(_mm256_shuffle_epi8(x, spreadAB), w);
+  } else {
+    const __m256i spreadCD = _mm256_setr_epi8(8, -1, 12, -1, 9, -1, 13, -1, 10, -1, 14, -1, 11, -1, 15, -1,  //
+                                              8, -1, 12, -1, 9, -1, 13, -1, 10, -1, 14, -1, 11, -1, 15, -1);
+    __m256i x = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(srow + start[i]))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(srow + start[i + 1])), 1);
+    __m256i p = _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pairs + 2 * size_t(i))));
+    __m256i wAB = _mm256_permutevar8x32_epi32(p, _mm256_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2));
+    __m256i wCD = _mm256_permutevar8x32_epi32(p, _mm256_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3));
+    return _mm256_add_epi32(_mm256_madd_epi16(_mm256_shuffle_epi8(x, spreadAB), wAB),
+                            _mm256_madd_epi16(_mm256_shuffle_epi8(x, spreadCD), wCD));
+  }
+}
+
+template <int K>
+__attribute__((target("avx2"))) int32_t HorizontalWindowAvx2(const uint32_t* srow, const int32_t* start,
+                                                             const int32_t* pairs, int32_t width, uint16_t* mid) {
+  const __m256i round = _mm256_set1_epi32(1 << (kWeightBits - kMidFraction - 1));
+  int32_t i = 0;
+  for (; i + 4 <= width; i += 4) {
+    __m256i a = _mm256_add_epi32(HorizontalSumTwo<K>(srow, start, pairs, i), round);      // pixels i, i + 1
+    __m256i b = _mm256_add_epi32(HorizontalSumTwo<K>(srow, start, pairs, i + 2), round);  // i + 2, i + 3
+    __m256i v = _mm256_packs_epi32(_mm256_srai_epi32(a, kWeightBits - kMidFraction),
+                                   _mm256_srai_epi32(b, kWeightBits - kMidFraction));
+    // Lanes hold (i, i + 2) and (i + 1, i + 3): put the four pixels in order.
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(mid + 4 * size_t(i)), _mm256_permute4x64_epi64(v, 0xD8));
+  }
+  return i;
+}
+#endif
+
 // Horizontal pass, any tap count: taps read one by one through their (clamped) indices.
 void HorizontalAny(const uint32_t* srow, const int32_t* index, const int32_t* pairs, int32_t k, int32_t width,
                    uint16_t* mid) {
@@ -284,9 +331,21 @@ const uint16_t* SmoothScaler::MidRow(int32_t srcRow, const int32_t* keep, int32_
   const uint32_t* srow = src_ + size_t(srcRow) * stride_;
   const bool window = ax_.SourceLength >= ax_.Count;  // every window inside the row
 #if defined(__SSE2__)
-  if (window && ax_.Count == 2) HorizontalWindow<2>(srow, ax_.Start.data(), pairWeights_.data(), width_, mid);
-  else if (window && ax_.Count == 4) HorizontalWindow<4>(srow, ax_.Start.data(), pairWeights_.data(), width_, mid);
-  else
+  if (window && (ax_.Count == 2 || ax_.Count == 4)) {
+    const int32_t* start = ax_.Start.data();
+    const int32_t* pairs = pairWeights_.data();
+    const int32_t half = ax_.Count / 2;
+    int32_t done = 0;
+#if defined(VEK_HAVE_AVX2_FILL)
+    if (CpuHasAvx2())
+      done = ax_.Count == 2 ? HorizontalWindowAvx2<2>(srow, start, pairs, width_, mid)
+                            : HorizontalWindowAvx2<4>(srow, start, pairs, width_, mid);
+#endif
+    if (ax_.Count == 2)
+      HorizontalWindow<2>(srow, start + done, pairs + size_t(done) * half, width_ - done, mid + 4 * size_t(done));
+    else
+      HorizontalWindow<4>(srow, start + done, pairs + size_t(done) * half, width_ - done, mid + 4 * size_t(done));
+  } else
 #endif
     HorizontalAny(srow, index_.data(), pairWeights_.data(), ax_.Count, width_, mid);
   (void)window;

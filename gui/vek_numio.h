@@ -225,7 +225,9 @@ private:
 /// "$", "%", "&" as the keyboard layout makes them (the keypad's decimal key types a comma
 /// when only a comma is accepted); Backspace, Delete, Home, End, Left/Up, Right/Down (with
 /// Shift they extend the selection), Ctrl+C, Ctrl+X, Ctrl+V. Other characters are refused. A read-only field still moves its caret, selects and
-/// copies. Character positions are 0-based offsets 0..length.
+/// copies. Character positions are 0-based offsets 0..length. With itFixPoint a key that
+/// lands in the decimals types over the next one; while a number is typed afresh it may have
+/// fewer decimals than FixPointDecPlaces ("3", "3.1"), never more.
 class TNumIO2 : public TCustomControl {
 public:
   /// Creates the field, 160 x 28 pixels, itFloat, either separator, unbounded range.

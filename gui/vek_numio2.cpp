@@ -529,6 +529,13 @@ TNumIO2::EditState TNumIO2::SaveState() const {
 bool TNumIO2::Accept(const EditState& before) {
   const std::string& t = GetText();
   if (t.empty() || t == "-" || t == "+" || CheckValidity(t)) return true;
+  // A fixed-point number on its way to its decimals ("3", "3.", "3.1" for two): without this
+  // an emptied field could never take a digit again.
+  if (inputFormat_ == itFixPoint && ValidDecText(t, decPlaceSep_)) {
+    const std::size_t sep = FirstSeparator(t, SepKind());
+    const int64_t decimals = sep == std::string::npos ? 0 : static_cast<int64_t>(t.size() - sep - 1);
+    if (decimals < fixPointDecPlaces_) return true;
+  }
   SetTextUnchecked(before.Text);
   caret_ = before.Caret;
   selBegin_ = before.SelBegin;

@@ -125,6 +125,13 @@ TEST_F(NumIO2, FixedPointTypesOverItsDecimals) {
   EXPECT_EQ(field->GetText(), "3.27");
   host->Type("9");  // no third decimal
   EXPECT_EQ(field->GetText(), "3.27");
+  // An emptied field takes a number again digit by digit, up to its decimals.
+  field->SetText("");
+  host->Type("12.5");
+  EXPECT_EQ(field->GetText(), "12.5");
+  EXPECT_EQ(field->GetValue(), 12.5);
+  host->Type("06");
+  EXPECT_EQ(field->GetText(), "12.50");
 }
 
 TEST_F(NumIO2, FixedPointWithACommaLooksForTheComma) {
@@ -444,6 +451,21 @@ TEST_F(NumIO2, AssignCopiesLookFormatAndText) {
   EXPECT_EQ(field->GetInputFormat(), itInt);
   EXPECT_EQ(field->GetText(), "17");
   EXPECT_EQ(field->GetRangeHigh(), uc_MaxDouble);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NumIO2, TabPassesTheFocusOnAndAutoSizeFollowsTheFont) {
+  auto* next = form.Add<TNumIO2>(20, 40);
+  host->Key(VK_TAB);
+  EXPECT_TRUE(next->Focused());
+  EXPECT_FALSE(field->GetCaretVisible());
+  field->SetAutoSize(true);
+  const int32_t h = field->GetHeight();
+  field->GetFont().SetSize(field->GetFont().GetSize() * 2);
+  EXPECT_GT(field->GetHeight(), h + 5);
 }
 
 } // namespace

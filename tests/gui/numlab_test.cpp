@@ -316,3 +316,40 @@ TEST_F(NumLab, TransparentLabelShowsTheBackgroundOutsideItsBox) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NumLab, TextsStandWhereTheAlignmentsPutThem) {
+  label->SetFrameStyle(fsNone);  // no black bevel lines: the black ink is the text alone
+  label->SetColorLabBakG(clWhite);
+  label->SetValue(8.25);
+  auto inkIn = [](const TBitmap& b, int32_t x1, int32_t x2) {
+    TBitmap part;
+    part.SetSize(x2 - x1, b.GetHeight());
+    part.GetCanvas().CopyRect(Rect(0, 0, x2 - x1, b.GetHeight()), b.GetCanvas(), Rect(x1, 0, x2, b.GetHeight()));
+    TRect r = vek::test::BoundsOf(part, [](TColor c) { return c == clBlack; });
+    r.Left += x1;
+    r.Right += x1;
+    return r;
+  };
+  label->SetAlignment(taLeftJustify);
+  TRect ink = inkIn(*RenderControl(*label), 36, 116);
+  EXPECT_GE(ink.Left, 35 + 4);
+  EXPECT_LE(ink.Left, 35 + 6);
+  label->SetAlignment(taRightJustify);
+  ink = inkIn(*RenderControl(*label), 36, 116);
+  EXPECT_LE(ink.Right, 35 + 80 - 2);
+  EXPECT_GE(ink.Right, 35 + 80 - 4);
+  // Captions: left-aligned from x = 7, a left-aligned right caption 7 pixels after the box.
+  label->SetLeftText("Hq");
+  label->SetLeftTextAlignment(taLeftJustify);
+  label->SetRightText("Hq");
+  ink = inkIn(*RenderControl(*label), 0, 35);
+  EXPECT_GE(ink.Left, 7);
+  EXPECT_LE(ink.Left, 9);
+  ink = inkIn(*RenderControl(*label), 117, 160);
+  EXPECT_GE(ink.Left, 35 + 80 + 7);
+  EXPECT_LE(ink.Left, 35 + 80 + 9);
+}
+
+} // namespace

@@ -9,6 +9,7 @@
 #include "platform/controls/buttons.h"
 #include "platform/controls/comctrls.h"
 #include "platform/controls/dialogs.h"
+#include "platform/controls/dropdown.h"
 #include "platform/controls/extctrls.h"
 #include "platform/controls/menus.h"
 #include "platform/controls/stdctrls.h"
@@ -206,6 +207,30 @@ GALLERY_SECTION(6, ShowControls, "Platform controls") {
   host.Click(*sample, 220, 150);
   SavePng(ctx, *host.SnapshotWindow(*sample), "controls_sampleform.png");
   ctx.Out << "  status after the clicks: \"" << sample->StatusPanel->GetCaption() << "\"\n";
+
+  // The drop-down list window the combo box and the grid's pick list share: whole frame,
+  // right under the field, the item under the pointer highlighted.
+  sample->ColorCombo->SetDroppedDown(true);
+  if (auto* list = dynamic_cast<vek::TDropDownList*>(sample->ColorCombo->GetListForm())) {
+    vek::TRect third = list->ItemRect(2);
+    host.MouseMove(third.Left + 20, third.Top + 4, 0, list);
+    ctx.SavePicture(*host.Snapshot(*list), "controls_dropdown.png",
+                    "The open ink list: the drop-down list window of combo boxes and pick lists");
+    ctx.Out << "  drop-down list: " << list->GetCount() << " items, " << list->GetClientWidth() << " x "
+            << list->GetClientHeight() << " pixels with its frame, highlight on item " << list->GetItemIndex() << "\n";
+    sample->ColorCombo->SetDroppedDown(false);
+  }
+
+  // A hint: a window of its own under the mouse pointer, above every other.
+  vek::TPoint tool = sample->ShapeButtons[1]->OriginInForm();
+  host.MouseMove(tool.X + 8, tool.Y + 8, 0, sample.get());
+  host.AdvanceClock(vek::Application->GetHintPause() + 10);
+  if (vek::TForm* hint = vek::Application->GetHintWindow()) {
+    ctx.SavePicture(*host.Snapshot(*hint), "controls_hint.png", "The hint of the square tool, in its own window");
+    ctx.Out << "  hint \"" << vek::Application->GetHintText() << "\" at screen (" << hint->GetLeft() << ", "
+            << hint->GetTop() << ")\n";
+  }
+  host.MouseMove(5, 5, 0, sample.get());
 
   // An open popup menu: the generic menu window, photographed while it runs, then dismissed.
   sample->PadMenu->OnPopup(sample->PadMenu);

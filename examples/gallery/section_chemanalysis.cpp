@@ -11,6 +11,7 @@
 #include "chem/vek_cform_formula.h"
 #include "chem/vek_cstruct.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/stream.h"
 #include "platform/rtl/textfile.h"
 
 namespace {
@@ -151,6 +152,40 @@ GALLERY_SECTION(11, ShowChemistryAnalysis, "Chemistry: rings, fragments, structu
       if (!example.empty())
         ctx.Out << "  " << Pad("", 18) << "first match: " << example << "\n";
     }
+
+  // SD files as two other programs write them (tests/data/chem, made by
+  // tests/chem/make_sd_fixtures.py): header forms, "M  ISO", refused V3000 records, and the
+  // hydrogens of charged ligands drawn without them.
+  ctx.Out << "\nSD files written by RDKit and Open Babel, read through the stream reader\n";
+  for (const char* name : {"cdk2_rdkit.sdf", "cdk2_obabel.sdf", "small_rdkit.sdf", "v3000_mixed.sdf"}) {
+    vek::TFileStream in(std::string(VEK_SOURCE_DIR) + "/tests/data/chem/" + name, vek::fmOpenRead);
+    int records = 0, refused = 0, items = 0, cations = 0, cationH = 0;
+    std::string example;
+    vek::TCTab t(nullptr);
+    while (in.GetPosition() < in.GetSize()) {
+      vek::TPropRec props;
+      ++records;
+      if (!t.ReadFromMDLSDStream(in, props)) {
+        ++refused;
+        continue;
+      }
+      for (const vek::TPropEntry& p : props.Entry)
+        items += !p.PropName.Empty();
+      for (int a = 1; a <= t.GetNumAtoms(); ++a)
+        if (t.GetCharge(a) > 0 && t.GetAtNum(a) != 6) {
+          ++cations;
+          cationH += t.NrHAtoms(a);
+          if (example.empty() && t.NrHAtoms(a) > 0)
+            example = t.GetStrucName() + ": " + vek::CElemSymb(t.GetAtNum(a)) + "+ atom " +
+                      std::to_string(a) + " with " + std::to_string(t.NrHAtoms(a)) +
+                      " H, formula " + FormulaText(t);
+        }
+    }
+    ctx.Out << "  " << Pad(name, 17) << records << " records, " << refused << " refused, " << items
+            << " data items, " << cations << " cations carrying " << cationH << " H\n";
+    if (!example.empty())
+      ctx.Out << "  " << Pad("", 17) << "e.g. " << example << "\n";
+  }
 
   // Writers: the first structure as a molfile and as CONTAB text, read back and compared
   // (without the attributes, which a molfile does not carry).

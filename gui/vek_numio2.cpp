@@ -299,7 +299,7 @@ void TNumIO2::SetReadOnly(bool Value) {
 
 void TNumIO2::FontChanged() {
   UpdateAutoSize();
-  Invalidate();
+  TCustomControl::FontChanged();
 }
 
 void TNumIO2::EnabledChanged() {

@@ -73,7 +73,8 @@ std::string StateName(const std::string& list, double value) {
 } // namespace
 
 TNumLab::TNumLab(TComponent* AOwner) : TGraphicControl(AOwner) {
-  SetControlStyle(GetControlStyle() & ~csSetCaption);
+  // Opaque until Transparent: every pixel is painted, so nothing behind needs painting first.
+  SetControlStyle((GetControlStyle() | csOpaque) & ~csSetCaption);
   StoreBounds(0, 0, 160, 28);
 }
 
@@ -97,6 +98,7 @@ void TNumLab::Assign(const TPersistent* Source) {
   value_ = src->value_;
   stateText_ = src->stateText_;
   transparent_ = src->transparent_;
+  SetControlStyle(transparent_ ? GetControlStyle() & ~csOpaque : GetControlStyle() | csOpaque);
   colorLabBakG_ = src->colorLabBakG_;
   colorLabText_ = src->colorLabText_;
   colorOutBakG_ = src->colorOutBakG_;
@@ -178,6 +180,7 @@ void TNumLab::SetColorScheme(TColorScheme Value) {
 
 void TNumLab::SetTransparent(bool Value) {
   if (!Store(transparent_, Value)) return;
+  SetControlStyle(Value ? GetControlStyle() & ~csOpaque : GetControlStyle() | csOpaque);
   if (transparent_) Invalidate();
   else Repaint();
 }
@@ -310,6 +313,7 @@ void TNumLab::Paint() {
   }
 
   // Transfer in one step: copied, or ANDed so that the white outside leaves the background.
+  TCanvasStateSaver saved(canvas);
   if (transparent_) {
     const TColor box = colorLabText_ != clBlack ? clWhite : colorLabBakG_;
     canvas.GetPen().SetColor(box);
@@ -321,7 +325,6 @@ void TNumLab::Paint() {
     canvas.SetCopyMode(cmSrcCopy);
   }
   canvas.Draw(0, 0, bmp);
-  canvas.SetCopyMode(cmSrcCopy);
 }
 
 } // namespace vek

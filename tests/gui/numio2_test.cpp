@@ -469,3 +469,20 @@ TEST_F(NumIO2, TabPassesTheFocusOnAndAutoSizeFollowsTheFont) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NumIO2, SettersInvalidateOnlyWhenTheValueChanges) {
+  form->SetActiveControl(nullptr);
+  field->SetLeftText("Depth");
+  form.Snapshot();
+  field->SetLeftText("Depth");
+  field->SetButWidth(18);
+  field->SetFrameStyle(fsLowered);
+  field->SetRangeLow(-uc_MaxDouble);
+  EXPECT_TRUE(form->InvalidBounds().IsEmpty());
+  field->SetButVisible(true);
+  EXPECT_EQ(form->InvalidBounds(), Rect(20, 10, 180, 38));
+}
+
+} // namespace

@@ -353,3 +353,35 @@ TEST_F(NumLab, TextsStandWhereTheAlignmentsPutThem) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NumLab, SettersPaintOnlyWhenTheValueChanges) {
+  form.Snapshot();  // the form's first paint
+  int paints = 0;
+  label->OnBeforeDisplay = [&](TObject*, std::string&) { ++paints; };
+  label->SetValue(3.5);
+  EXPECT_EQ(paints, 1);  // at once, without waiting for a paint cycle
+  label->SetValue(3.5);
+  label->SetPrecision(2);
+  label->SetDisplayType(numlab::dtFixP);
+  label->SetLeftText("");
+  EXPECT_EQ(paints, 1);
+  label->SetValue(NAN);
+  label->SetValue(NAN);
+  EXPECT_EQ(paints, 2);
+  label->SetTransparent(true);  // invalidates: painted with the next cycle
+  EXPECT_EQ(paints, 2);
+  EXPECT_FALSE(form->InvalidBounds().IsEmpty());
+  form.Snapshot();
+  EXPECT_EQ(paints, 3);
+  label->Invalidate();
+  form.Snapshot();
+  EXPECT_EQ(paints, 4);
+  label->SetTransparent(false);
+  label->Invalidate();
+  form.Snapshot();
+  EXPECT_EQ(paints, 6);
+}
+
+} // namespace

@@ -77,6 +77,9 @@ Quantizer::Quantizer(const TBitmap& bmp) {
         redGreen_.push_back(int16_t((e >> 8) & 0xFF));
         blueZero_.push_back(int16_t(e & 0xFF));
         blueZero_.push_back(0);
+        red16_.push_back(int16_t((e >> 16) & 0xFF));
+        green16_.push_back(int16_t((e >> 8) & 0xFF));
+        blue16_.push_back(int16_t(e & 0xFF));
       }
       cacheKey_.fill(0xFFFFFFFFu);
       break;
@@ -112,11 +115,46 @@ __attribute__((target("avx2"))) int NearestIndexAvx2(const int16_t* rg, const in
   }
   return 0;
 }
+
+// Sixteen entries a step in 16-bit lanes: each squared channel difference fits (at most
+// 255 * 255), their sum saturates at 65535. Returns -1 when the nearest entry is that far
+// (a sparse palette), for the 32-bit search to decide.
+__attribute__((target("avx2"))) int NearestIndexAvx2Narrow(const int16_t* red, const int16_t* green,
+                                                           const int16_t* blue, size_t n, uint32_t p) {
+  const __m256i cr = _mm256_set1_epi16(int16_t((p >> 16) & 0xFF));
+  const __m256i cg = _mm256_set1_epi16(int16_t((p >> 8) & 0xFF));
+  const __m256i cb = _mm256_set1_epi16(int16_t(p & 0xFF));
+  alignas(32) uint16_t dist[256];
+  __m256i smallest = _mm256_set1_epi16(-1);
+  for (size_t i = 0; i < n; i += 16) {
+    __m256i dr = _mm256_sub_epi16(cr, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(red + i)));
+    __m256i dg = _mm256_sub_epi16(cg, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(green + i)));
+    __m256i db = _mm256_sub_epi16(cb, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(blue + i)));
+    __m256i d = _mm256_adds_epu16(_mm256_adds_epu16(_mm256_mullo_epi16(dr, dr), _mm256_mullo_epi16(dg, dg)),
+                                  _mm256_mullo_epi16(db, db));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(dist + i), d);
+    smallest = _mm256_min_epu16(smallest, d);
+  }
+  __m128i m = _mm_minpos_epu16(_mm_min_epu16(_mm256_castsi256_si128(smallest), _mm256_extracti128_si256(smallest, 1)));
+  const int least = _mm_extract_epi16(m, 0);
+  if (least == 0xFFFF) return -1;
+  const __m256i target = _mm256_set1_epi16(int16_t(least));
+  for (size_t i = 0; i < n; i += 16) {
+    unsigned hits = unsigned(_mm256_movemask_epi8(
+        _mm256_cmpeq_epi16(_mm256_load_si256(reinterpret_cast<const __m256i*>(dist + i)), target)));
+    if (hits) return int(i) + __builtin_ctz(hits) / 2;
+  }
+  return -1;
+}
 } // namespace
 #endif
 
 int Quantizer::NearestIndex(uint32_t p) const {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  if (entries_.size() % 16 == 0 && CpuHasAvx2()) {
+    int narrow = NearestIndexAvx2Narrow(red16_.data(), green16_.data(), blue16_.data(), entries_.size(), p);
+    if (narrow >= 0) return narrow;
+  }
   if (entries_.size() % 8 == 0 && CpuHasAvx2())
     return NearestIndexAvx2(redGreen_.data(), blueZero_.data(), entries_.size(), p);
 #endif

@@ -83,6 +83,7 @@ private:
   std::vector<uint32_t> entries_;  // palette as pixel words
   std::vector<int32_t> red_, green_, blue_;  // the same channel by channel, for the nearest-entry search
   std::vector<int16_t> redGreen_, blueZero_;  // pairs (r, g) and (b, 0) per entry, for the vector search
+  std::vector<int16_t> red16_, green16_, blue16_;  // channels in 16 bits, for the narrow vector search
   mutable std::array<uint32_t, 256> cacheKey_;
   mutable std::array<uint32_t, 256> cacheIndex_;
 };

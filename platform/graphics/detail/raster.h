@@ -122,9 +122,25 @@ inline void FillPixels(uint32_t* p, size_t n, uint32_t v) {
 
 #if defined(VEK_HAVE_AVX2_FILL)
 // A block of rows x n pixels (row stride `stride` words), one call for the whole rectangle.
+// Rows of 8 to 32 pixels take two or four overlapping stores each (n >= 8).
 __attribute__((target("avx2"))) inline void FillBlockAvx2(uint32_t* p, size_t stride, size_t n, int32_t rows,
                                                           uint32_t v) {
-  for (int32_t y = 0; y < rows; ++y, p += stride) FillPixelsAvx2(p, n, v);
+  const __m256i q = _mm256_set1_epi32(int(v));
+  if (n <= 16) {
+    for (int32_t y = 0; y < rows; ++y, p += stride) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), q);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + n - 8), q);
+    }
+  } else if (n <= 32) {
+    for (int32_t y = 0; y < rows; ++y, p += stride) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), q);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + 8), q);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + n - 16), q);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + n - 8), q);
+    }
+  } else {
+    for (int32_t y = 0; y < rows; ++y, p += stride) FillPixelsAvx2(p, n, v);
+  }
 }
 #endif
 
@@ -171,7 +187,7 @@ public:
     uint32_t* row = px_ + size_t(y0) * size_t(stride_) + size_t(x0);
     size_t n = size_t(x1 - x0);
 #if defined(VEK_HAVE_AVX2_FILL)
-    if (n >= 64 && CpuHasAvx2()) {
+    if (n >= 8 && CpuHasAvx2()) {
       FillBlockAvx2(row, size_t(stride_), n, y1 - y0, color_);
       return;
     }

@@ -270,7 +270,7 @@ public:
   /// pixels (0: none); CellPadding: pixels inside the cells; CellSpacing: pixels between the
   /// cells (0 collapses the borders); TableWidth: percent of the page (0: automatic).
   /// IncludeHeader: the column names as a header row. Title: the page title and the table's
-  /// caption (none when empty). HeaderColor, ShadeColor: CSS background colours of the header
+  /// caption (when empty: the CommonHeader is the page title and there is no caption). HeaderColor, ShadeColor: CSS background colours of the header
   /// row and of every second data row (empty: none; characters other than letters, digits,
   /// "#", "(", ")", ",", ".", "%" and blanks are dropped). Every text is HTML-escaped first
   /// (& < > " as entities, CR as &#13;; the control characters HTML forbids, NUL included, are
@@ -294,7 +294,9 @@ public:
   int32_t GetProgressStep() const { return progressStep_; }
 
   // Events
-  TBeforeSortExchgEvent OnBeforeSortExchange;  ///< a sort is about to exchange two display rows
+  /// A sort is about to exchange two display rows. Both rows come by value, as the string
+  /// array passes them: a handler keeps data of its own in step but cannot redirect the swap.
+  TBeforeSortExchgEvent OnBeforeSortExchange;
   TBeforeHTMLExportEvent OnBeforeHTMLExport;   ///< a text is about to be written by ExportHTMLTable
   TOnPercentDoneEvent OnPercentDone;           ///< progress of the file operations
 
@@ -303,7 +305,8 @@ public:
   std::function<bool(int32_t Col)> IsColumnMasked;
   /// Extra attributes written into the colname element of column Col (e.g. `align="r"`).
   std::function<std::string(int32_t Col)> ColumnAttributes;
-  /// Receives the attributes of a colname element read from a file.
+  /// Receives the attributes of a colname element read from a file; Col 0 (with no
+  /// attributes) says that a document begins, so that the receiver can reset its own look.
   std::function<void(int32_t Col, const std::string& Attributes)> OnReadColumnAttributes;
 
 private:

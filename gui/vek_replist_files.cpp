@@ -180,6 +180,7 @@ public:
     d_.comment_.clear();
     d_.dataID_ = Id;
     d_.sortColumn_ = d_.sortColumnSec_ = -1;
+    if (d_.OnReadColumnAttributes) d_.OnReadColumnAttributes(0, std::string());
   }
 
   // One element; false when the document ends.

@@ -573,6 +573,12 @@ std::string TReportListView::ColumnLook(int32_t c) const {
 }
 
 void TReportListView::ReadColumnLook(int32_t c, const std::string& Attributes) {
+  if (c == 0) {  // a document begins: columns without a colname element get the plain look
+    std::fill(colAlign_.begin(), colAlign_.end(), taLeftJustify);
+    std::fill(colPwd_.begin(), colPwd_.end(), false);
+    std::fill(colEditable_.begin(), colEditable_.end(), false);
+    return;
+  }
   if (c < 1 || c > static_cast<int32_t>(colAlign_.size())) return;
   const std::string a = AnsiLowerCase(Attributes);
   auto has = [&](const char* attr) { return a.find(attr) != std::string::npos; };
@@ -594,7 +600,7 @@ bool TReportListView::ReadFromXMLStream(TStream& Stream, const std::string& Data
     TPaintPause pause(*this);
     // The data announce the new column count before the colname elements come, so the look
     // arrays are sized as the elements are read (see OnReadColumnAttributes).
-    SizeColumnArrays(TRLData::MaxFileColumns, "not enough memory on heap");
+    SizeColumnArrays(std::max(TRLData::MaxFileColumns, GetNrOfColumns()), "not enough memory on heap");
     ok = data_->ReadFromXMLStream(Stream, DataID);
     colAlign_.resize(static_cast<size_t>(GetNrOfColumns()));
     colPwd_.resize(static_cast<size_t>(GetNrOfColumns()));
@@ -611,7 +617,7 @@ bool TReportListView::ReadFromOpenXMLFile(TTextFile& F, const std::string& DataI
   bool ok = false;
   {
     TPaintPause pause(*this);
-    SizeColumnArrays(TRLData::MaxFileColumns, "not enough memory on heap");
+    SizeColumnArrays(std::max(TRLData::MaxFileColumns, GetNrOfColumns()), "not enough memory on heap");
     ok = data_->ReadFromOpenXMLFile(F, DataID);
     colAlign_.resize(static_cast<size_t>(GetNrOfColumns()));
     colPwd_.resize(static_cast<size_t>(GetNrOfColumns()));

@@ -109,8 +109,9 @@ TEST(ReplistFile, ColumnLookAttributesGoThroughTheHooks) {
   std::vector<std::string> seen;
   b.OnReadColumnAttributes = [&](int32_t c, const std::string& attrs) { seen.push_back(std::to_string(c) + ":" + attrs); };
   ASSERT_TRUE(b.ReadFromXMLString(s.DataString(), "x"));
-  ASSERT_EQ(seen.size(), 2u);
-  EXPECT_EQ(seen[1], "2:col=\"2\" align=\"r\" password=\"1\"");
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0], "0:") << "a document begins";
+  EXPECT_EQ(seen[2], "2:col=\"2\" align=\"r\" password=\"1\"");
 }
 
 TEST(ReplistFile, SeveralDocumentsAreFoundByTheirIdAndSelectedRowsCanBeWrittenAlone) {

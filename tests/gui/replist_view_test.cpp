@@ -482,6 +482,11 @@ TEST_F(ViewTest, FilesCarryTheColumnLook) {
   EXPECT_TRUE(v2->GetColumnEditable(1));
   EXPECT_FALSE(v2->GetColumnEditable(2));
   EXPECT_EQ(v2->GetElem(3, 3), "r3c3");
+  // A document whose colname elements say nothing of the look gives the plain look.
+  v2->SetColAlignment(2, taCenter);
+  ASSERT_TRUE(v2->ReadFromXMLString("<replist vekraruvu>\n<numcols>3</numcols></replist>", ""));
+  EXPECT_EQ(v2->GetColAlignment(2), taLeftJustify);
+  EXPECT_FALSE(v2->GetColumnIsPwd(3));
 }
 
 TEST_F(ViewTest, AssignCopiesLookHandlersAndData) {

@@ -151,7 +151,7 @@ int WritePictures(const Options& o, Records& r) {
        << "<style>body{font-family:sans-serif} figure{display:inline-block;margin:6px;border:1px solid #ccc;"
           "padding:4px;vertical-align:top} figcaption{font-size:90%;max-width:"
        << o.Width << "px}</style></head><body>\n<h1>" << molview::HtmlEscape(o.File) << "</h1>\n<p>"
-       << r.Info.size() << " structures</p>\n";
+       << r.Info.size() << (r.Info.size() == 1 ? " record" : " records") << "</p>\n";
   for (const molview::RecordInfo& info : r.Info) {
     const std::string title = info.Name.empty() ? "record " + std::to_string(info.Number) : info.Name;
     html << "<figure><img src=\"" << info.Picture << "\" width=\"" << o.Width << "\" height=\"" << o.Height
@@ -169,7 +169,7 @@ int WritePictures(const Options& o, Records& r) {
     std::fprintf(stderr, "molview: cannot write %s\n", index.c_str());
     return 1;
   }
-  std::printf("%zu structures -> %s\n", r.Info.size(), index.c_str());
+  std::printf("%zu records -> %s\n", r.Info.size(), index.c_str());
   return 0;
 }
 

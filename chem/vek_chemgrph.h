@@ -161,8 +161,8 @@ public:
                           int32_t MaxBondLength);
   /// Draws bonds and labels with the given transform on Canvas (labels in Canvas's font) and
   /// stores the transform for the mouse mapping. Clip: keep bond ends 4 pixels and labels
-  /// more than 40 pixels inside the clip boundaries. Pen, brush and font colour of Canvas are
-  /// restored afterwards.
+  /// more than 40 pixels inside the clip boundaries. The state of Canvas (pen, brush, font,
+  /// modes) is restored afterwards.
   void DrawMolRaw(TCGDispMode Mode, double XOffset, double YOffset, double Scale, bool Clip, TCanvas& Canvas);
   /// Draws the bonds of atom a (with Once, only those to higher-numbered partners). Bond ends
   /// stop at the box of a label (half-width characters * (font size div 2 + 1), half-height
@@ -188,6 +188,7 @@ public:
   /// one with the smallest sum of |dx| + |dy| over its atoms (the first on a tie); an empty
   /// ring (Size 0) when the closest atom lies in no ring. The rings around are compared even
   /// when the closest atom has only one, since that may be a fusion atom of the next ring.
+  /// The ring search uses the table's AtFlag marks and leaves them 0.
   void FindRingNextToCursor(float x, float y, RingType& Ring);
   /// The chain of two-connected atoms nearest to (x, y), from left to right, ends included,
   /// into List (entry 0 the count); returns the count (0 without atoms of at most two
@@ -214,7 +215,7 @@ public:
 
 protected:
   /// Draws the control: background, frame, "no structure loaded" or the fitted structure.
-  virtual void Paint() override;
+  void Paint() override;
   void AssignTo(TPersistent* Dest) const override;
   /// Maps the mouse to structure coordinates and fires OnMoveOverStruct (after OnMouseMove).
   void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;

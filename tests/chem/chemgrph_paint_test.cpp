@@ -394,7 +394,7 @@ TEST_F(ChemGraph, DisplayDataLiveInDrawInfo) {
   EXPECT_EQ(g.GetCTab().GetAtomEntries(3).DrawInfo, 0x80000000u);
 }
 
-TEST_F(ChemGraph, InverseAndBoldLabels) {
+TEST_F(ChemGraph, InverseBoldAndItalicLabels) {
   Build(g.GetCTab(), {{8, 100, 100}}, {});
   auto plain = DrawAsPixels(g, dmAllAtoms);
   const Box plainInk = PixelsOf(*plain, kNavy);
@@ -417,6 +417,14 @@ TEST_F(ChemGraph, InverseAndBoldLabels) {
       inkBold += bold->GetCanvas().GetPixels(x, y) != white;
     }
   EXPECT_GT(inkBold, inkPlain);
+  // Italic slants the same letter: another set of pixels.
+  g.SetVisAttrib(1, vaItalic);
+  auto italic = DrawAsPixels(g, dmAllAtoms);
+  int32_t differ = 0;
+  for (int32_t y = 80; y < 120; ++y)
+    for (int32_t x = 80; x < 130; ++x)
+      differ += (italic->GetCanvas().GetPixels(x, y) != white) != (plain->GetCanvas().GetPixels(x, y) != white);
+  EXPECT_GT(differ, 4);
 }
 
 TEST_F(ChemGraph, HydrogenCountIsLoweredChargeAndMassRaised) {

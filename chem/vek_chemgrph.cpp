@@ -14,6 +14,8 @@ namespace vek {
 
 TChemGraph::TChemGraph(TComponent* AOwner) : TGraphicControl(AOwner), ctab_(std::make_unique<TCTab>(nullptr)) {
   ctab_->OnChange = [this](TObject* Sender) { StructureHasChanged(Sender); };
+  // Every pixel comes from the off-screen picture (or the background while suppressed).
+  SetControlStyle(GetControlStyle() | csOpaque);
   SetBounds(0, 0, 300, 200);
 }
 
@@ -248,16 +250,24 @@ void TChemGraph::DrawFrameLines(TCanvas& Canvas, int32_t Width, int32_t Height) 
 
 void TChemGraph::Paint() {
   TCanvas& target = GetCanvas();
-  if (suppressPaint_) {
-    if (lastPicture_)
-      target.Draw(0, 0, *lastPicture_);
-    return;
-  }
   if (!GetVisible() && (GetComponentState() & csDesigning) == 0)
     return;
   const int32_t w = GetWidth(), h = GetHeight();
   if (w <= 0 || h <= 0)
     return;
+  if (suppressPaint_) {
+    // The last picture stays; where it does not reach (a new or a grown control), the
+    // background.
+    if (!lastPicture_ || lastPicture_->GetWidth() < w || lastPicture_->GetHeight() < h) {
+      TCanvasStateSaver saved(target);
+      target.GetBrush().SetColor(colorBkg_);
+      target.GetBrush().SetStyle(bsSolid);
+      target.FillRect(TRect{0, 0, w, h});
+    }
+    if (lastPicture_)
+      target.Draw(0, 0, *lastPicture_);
+    return;
+  }
 
   auto picture = std::make_unique<TBitmap>(w, h);
   TCanvas& c = picture->GetCanvas();

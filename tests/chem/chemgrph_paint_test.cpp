@@ -455,6 +455,11 @@ TEST_F(ChemGraph, HydrogenCountIsLoweredChargeAndMassRaised) {
 }
 
 TEST_F(ChemGraph, SuppressPaintKeepsTheLastPicture) {
+  // An opaque control that never painted shows its background, not what lay there before.
+  TChemGraph fresh(nullptr);
+  fresh.SetColorBkg(clWhite);
+  fresh.SetSuppressPaint(true);
+  EXPECT_TRUE(Is(*RenderControl(fresh, clRed), 150, 100, clWhite));
   Build(g.GetCTab(), {{6, 0, 0}, {6, 100, 0}}, {{1, 2, 1}});
   g.SetColorBkg(clWhite);
   EXPECT_TRUE(Is(*RenderControl(g), 150, 20, clWhite));

@@ -1,6 +1,7 @@
 #include "tests/testsupport/pixels.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 
 namespace vek::test {
@@ -81,6 +82,11 @@ int DifferingPixels(const TBitmap& a, const TBitmap& b) {
   for (int32_t y = 0; y < h; ++y)
     for (int32_t x = 0; x < w; ++x) n += a.ScanLine(y)[x] != b.ScanLine(y)[x] ? 1 : 0;
   return n;
+}
+
+int ChannelDifference(TColor a, TColor b) {
+  return std::max({std::abs(GetRValue(a) - GetRValue(b)), std::abs(GetGValue(a) - GetGValue(b)),
+                   std::abs(GetBValue(a) - GetBValue(b))});
 }
 
 std::vector<uint32_t> Pixels(const TBitmap& b) {

@@ -45,6 +45,8 @@ bool HasColor(const TBitmap& b, TColor c);
 
 /// Number of positions where a and b differ (pixels outside the smaller of two sizes count as differing).
 int DifferingPixels(const TBitmap& a, const TBitmap& b);
+/// The largest difference of one channel (red, green or blue) between two colours, 0..255.
+int ChannelDifference(TColor a, TColor b);
 
 /// All pixel words of a bitmap, row by row.
 std::vector<uint32_t> Pixels(const TBitmap& b);

@@ -6,7 +6,8 @@
 // Down-scaling averages the covered area of each destination pixel exactly (box over box);
 // enlarging interpolates between the two nearest source pixels (bilinear, pixel centres at
 // +0.5). Weights are 14-bit fixed point summing to 1 << 14; the horizontal result keeps 7
-// fractional bits, so every output channel is within one level of the exact average.
+// fractional bits, so every output channel is within one level of the exact average (for
+// shrinks up to a few hundred to one; beyond, single weights drop below the 14-bit step).
 #include <cstddef>
 #include <algorithm>
 #include <cstdint>

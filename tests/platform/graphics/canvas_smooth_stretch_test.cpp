@@ -12,6 +12,7 @@
 
 using namespace vek;
 using vek::test::Blank;
+using vek::test::ChannelDifference;
 using vek::test::Px;
 
 namespace {
@@ -64,10 +65,6 @@ TColor Reference(const TBitmap& src, int32_t x, int32_t y, int32_t w, int32_t h,
   return RGB(ch(acc[0]), ch(acc[1]), ch(acc[2]));
 }
 
-int ChannelDifference(TColor a, TColor b) {
-  return std::max({std::abs(GetRValue(a) - GetRValue(b)), std::abs(GetGValue(a) - GetGValue(b)),
-                   std::abs(GetBValue(a) - GetBValue(b))});
-}
 
 } // namespace
 

@@ -17,6 +17,7 @@
 #include "platform/graphics/jpeg.h"
 
 using namespace vek;
+using vek::test::ChannelDifference;
 using vek::test::Px;
 
 namespace {
@@ -139,10 +140,6 @@ std::vector<uint8_t> InkJpeg(const std::vector<uint8_t>& cmyk, int w, int h, J_C
   return bytes;
 }
 
-int ChannelDifference(TColor a, TColor b) {
-  return std::max({std::abs(GetRValue(a) - GetRValue(b)), std::abs(GetGValue(a) - GetGValue(b)),
-                   std::abs(GetBValue(a) - GetBValue(b))});
-}
 
 } // namespace
 

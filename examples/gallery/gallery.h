@@ -63,6 +63,10 @@ struct Context {
                 vek::TWinControl* focus = nullptr);
 };
 
+/// The live gallery's main form while it runs (--window without a filter): a section's
+/// windows then open modally over it instead of running a loop of their own.
+extern vek::TForm* MainForm;
+
 using SectionFn = void (*)(Context&);
 bool RegisterSection(int order, const char* title, SectionFn fn);
 

@@ -1,11 +1,17 @@
 // gallery [--out DIR] [--window] [--list] [section-filter]   (the filter matches titles, any case)
-// Runs every registered section in order; a section that throws is reported and the
+// With --window and no filter it opens a main form with a button per section: a click runs
+// that section live (its forms open over the main form; its text shows beside the buttons).
+// Otherwise it runs every registered section in order; a section that throws is reported and the
 // program exits non-zero, so scripts/demo notices a broken capability. Headless, it then
 // writes OUT/index.html (every picture with its caption and every section's text, grouped by
 // package) and OUT/manifest.tsv (one line per picture: section, file, width, height).
 #include "gallery.h"
 
+#include "platform/controls/application.h"
+#include "platform/controls/forms.h"
+#include "platform/controls/stdctrls.h"
 #include "platform/graphics/bitmap.h"
+#include "platform/hosts/sdlhost.h"
 #include "support/vek_text.h"
 
 #include <algorithm>
@@ -24,17 +30,19 @@
 namespace fs = std::filesystem;
 
 namespace gallery {
-namespace {
 struct Section {
   int Order;
   const char* Title;
   SectionFn Fn;
 };
+namespace {
 std::vector<Section>& Sections() {
   static std::vector<Section> sections;
   return sections;
 }
 } // namespace
+
+vek::TForm* MainForm = nullptr;
 
 bool RegisterSection(int order, const char* title, SectionFn fn) {
   Sections().push_back({order, title, fn});
@@ -215,6 +223,74 @@ void WriteManifest(const std::string& outDir, const std::vector<SectionResult>& 
     for (const auto& p : r.Pictures) m << r.Title << "\t" << p.File << "\t" << p.Width << "\t" << p.Height << "\n";
 }
 
+/// Runs one section with its output copied into `text`; false when it threw.
+bool RunSection(const gallery::Section& s, const std::string& outDir, bool window, SectionResult& result) {
+  std::cout << "\n=== " << s.Title << " ===\n";
+  std::ostringstream copy;
+  TeeBuf tee(std::cout.rdbuf(), copy.rdbuf());
+  std::ostream out(&tee);
+  gallery::Context ctx{outDir, out, window, {}};
+  const Snapshot before = TakeSnapshot(outDir);
+  result = SectionResult{s.Order, s.Title, {}, false, {}};
+  try {
+    s.Fn(ctx);
+  } catch (const std::exception& e) {
+    out << "FAILED: " << e.what() << "\n";
+    result.Failed = true;
+  }
+  out.flush();
+  result.Text = copy.str();
+  result.Pictures = std::move(ctx.Pictures);
+  AddUndeclared(before, TakeSnapshot(outDir), result.Pictures);
+  return !result.Failed;
+}
+
+/// The live gallery: a button per section, the last section's text beside them.
+int RunWindowGallery(const std::vector<gallery::Section>& sections, const std::string& outDir) {
+  if (!vek::UseWindowHost()) {
+    std::cout << "no display: run without --window for the pictures\n";
+    return 1;
+  }
+  vek::TForm form(nullptr);
+  form.SetCaption("vek gallery");
+  form.SetLeft(20);  // the sections' forms open at (100, 100): keep the list beside them visible
+  form.SetTop(20);
+  constexpr int32_t buttonW = 420, buttonH = 26, gap = 4, margin = 10;
+  const int32_t rows = static_cast<int32_t>(sections.size());
+  form.SetClientWidth(margin * 3 + buttonW + 560);
+  form.SetClientHeight(std::max<int32_t>(margin * 2 + rows * (buttonH + gap), 480));
+  auto* text = new vek::TMemo(&form);
+  text->SetParent(&form);
+  text->SetBounds(margin * 2 + buttonW, margin, 560, form.GetClientHeight() - 2 * margin);
+  text->SetReadOnly(true);
+  text->SetScrollBars(vek::ssBoth);
+  text->GetFont().SetName("Courier New");
+  text->SetText("Click a section: its windows open over this one, its text shows here.");
+  for (int32_t i = 0; i < rows; ++i) {
+    auto* b = new vek::TButton(&form);
+    b->SetParent(&form);
+    b->SetBounds(margin, margin + i * (buttonH + gap), buttonW, buttonH);
+    b->SetCaption(sections[static_cast<size_t>(i)].Title);
+    const gallery::Section section = sections[static_cast<size_t>(i)];
+    b->OnClick = [section, &outDir, text](vek::TObject*) {
+      SectionResult result;
+      RunSection(section, outDir, true, result);
+      std::string lines;  // the memo splits its text at CR LF
+      for (char c : result.Text) {
+        if (c == '\n') lines += '\r';
+        lines += c;
+      }
+      text->SetText(lines);
+    };
+  }
+  gallery::MainForm = &form;
+  vek::Application->SetMainForm(&form);
+  form.Show();
+  vek::Application->Run();
+  gallery::MainForm = nullptr;
+  return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -240,29 +316,14 @@ int main(int argc, char** argv) {
     for (const auto& s : sections) std::cout << s.Title << "\n";
     return 0;
   }
+  if (window && filter.empty()) return RunWindowGallery(sections, outDir);
   std::vector<SectionResult> results;
   int failures = 0;
   for (const auto& s : sections) {
     if (!filter.empty() && !ContainsNoCase(s.Title, filter))
       continue;
-    std::cout << "\n=== " << s.Title << " ===\n";
-    std::ostringstream copy;
-    TeeBuf tee(std::cout.rdbuf(), copy.rdbuf());
-    std::ostream out(&tee);
-    gallery::Context ctx{outDir, out, window, {}};
-    const Snapshot before = TakeSnapshot(outDir);
-    SectionResult result{s.Order, s.Title, {}, false, {}};
-    try {
-      s.Fn(ctx);
-    } catch (const std::exception& e) {
-      out << "FAILED: " << e.what() << "\n";
-      result.Failed = true;
-      ++failures;
-    }
-    out.flush();
-    result.Text = copy.str();
-    result.Pictures = std::move(ctx.Pictures);
-    AddUndeclared(before, TakeSnapshot(outDir), result.Pictures);
+    SectionResult result;
+    if (!RunSection(s, outDir, window, result)) ++failures;
     results.push_back(std::move(result));
   }
   if (!window) {

@@ -20,6 +20,20 @@ bool Context::ShowInWindow(vek::TForm& form, vek::TWinControl* focus) {
     Out << "  no display: nothing shown\n";
     return true;
   }
+  if (MainForm) {  // the live gallery: over its main form, until the user closes this one
+    if (form.GetVisible()) form.Hide();
+    Out << "  close the window \"" << form.GetCaption() << "\" to go back to the gallery\n";
+    const vek::TNotifyEvent onShow = form.OnShow;
+    if (focus) {
+      form.OnShow = [focus, onShow](vek::TObject* sender) {
+        if (onShow) onShow(sender);
+        if (focus->CanFocus()) focus->SetFocus();
+      };
+    }
+    form.ShowModal();
+    form.OnShow = onShow;
+    return true;
+  }
   vek::TForm* oldMain = vek::Application->GetMainForm();
   vek::Application->SetMainForm(&form);
   form.Show();

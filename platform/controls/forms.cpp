@@ -513,6 +513,12 @@ void TForm::HostMouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int
       if (TForm* f = p.Get()) f->Hide();
     if (!fs.alive()) return;
     if (!GetActive()) Screen->SetActiveForm(this);
+    if (!popups.empty()) {
+      // The press that closes a drop-down list does nothing else, as on every desktop: no
+      // stamp on the control below, and a press on the list's own arrow does not open it anew.
+      swallowRelease_ = true;
+      return;
+    }
   }
   TControl* target = capture_.Get();
   TPoint local;
@@ -552,6 +558,10 @@ void TForm::HostMouseMove(TShiftState Shift, int32_t X, int32_t Y) {
 void TForm::HostMouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
   TDispatchScope fs(this);
   buttons_ &= ~ButtonBit(Button);
+  if (swallowRelease_) {
+    if (buttons_ == 0) swallowRelease_ = false;
+    return;
+  }
   TControl* target = capture_.Get();
   if (!target) {
     TPoint local;

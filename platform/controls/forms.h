@@ -236,6 +236,7 @@ private:
   TMouseButton lastDownButton_ = mbLeft;
   bool lastDownWasDouble_ = false;
   TShiftState buttons_ = 0;
+  bool swallowRelease_ = false;  // the press closed a drop-down list: its release goes nowhere
   HWND releaseWnd_ = 0;
 };
 

@@ -176,3 +176,22 @@ TEST_F(DropDown, ADerivedComboMayOpenItsOwnDialogInsteadOfTheList) {
   ASSERT_TRUE(plain.GetDroppedDown());
   EXPECT_EQ(static_cast<TDropDownList*>(plain.GetListForm())->GetCount(), 1);
 }
+
+TEST_F(DropDown, ThePressThatClosesTheListDoesNothingElse) {
+  TTestForm f(300, 200);
+  TComboBox* c = MakeCombo(f, 3);
+  TPoint arrow{10 + 120 - 8, 20};
+  host->Click(arrow.X, arrow.Y);
+  ASSERT_TRUE(c->GetDroppedDown());
+  // Another press on the arrow closes it, and it stays closed.
+  host->Click(arrow.X, arrow.Y);
+  EXPECT_FALSE(c->GetDroppedDown());
+  // A press on a button while the list is open only closes the list.
+  host->Click(arrow.X, arrow.Y);
+  ASSERT_TRUE(c->GetDroppedDown());
+  host->Click(160, 50);  // the cancel button
+  EXPECT_FALSE(c->GetDroppedDown());
+  EXPECT_EQ(cancelClicks, 0);
+  host->Click(160, 50);
+  EXPECT_EQ(cancelClicks, 1);
+}

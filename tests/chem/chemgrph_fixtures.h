@@ -11,6 +11,7 @@
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/canvas.h"
 #include "platform/rtl/textfile.h"
+#include "tests/testsupport/pixels.h"
 
 namespace chemgrph_test {
 
@@ -64,16 +65,14 @@ struct Box {
 };
 inline Box PixelsOf(const vek::TBitmap& B, vek::TColor C, vek::TRect R = vek::TRect{0, 0, 1 << 20, 1 << 20}) {
   Box box;
-  const vek::TColor want = B.QuantizeColor(vek::ColorToRGB(C));
-  for (int32_t y = std::max(R.Top, 0); y < std::min(R.Bottom, B.GetHeight()); ++y)
-    for (int32_t x = std::max(R.Left, 0); x < std::min(R.Right, B.GetWidth()); ++x)
-      if (B.GetCanvas().GetPixels(x, y) == want) {
-        box.Left = std::min(box.Left, x);
-        box.Right = std::max(box.Right, x);
-        box.Top = std::min(box.Top, y);
-        box.Bottom = std::max(box.Bottom, y);
-        ++box.Count;
-      }
+  const vek::TRect r = vek::test::BoundsOfColor(B, vek::ColorToRGB(C), R);
+  if (r.Right > r.Left) {
+    box.Left = r.Left;
+    box.Top = r.Top;
+    box.Right = r.Right - 1;
+    box.Bottom = r.Bottom - 1;
+  }
+  box.Count = vek::test::CountColor(B, vek::ColorToRGB(C), R);
   return box;
 }
 

@@ -115,14 +115,8 @@ TEST_F(ChemGraph, EmptyControlCentresItsText) {
   // Ink other than the background, inside the frame.
   Box ink;
   const TColor bk = shot->QuantizeColor(ColorToRGB(clBtnFace));
-  for (int32_t yy = 3; yy < 197; ++yy)
-    for (int32_t xx = 3; xx < 297; ++xx)
-      if (shot->GetCanvas().GetPixels(xx, yy) != bk) {
-        ink.Left = std::min(ink.Left, xx);
-        ink.Right = std::max(ink.Right, xx);
-        ink.Top = std::min(ink.Top, yy);
-        ink.Bottom = std::max(ink.Bottom, yy);
-      }
+  const TRect inked = test::BoundsOf(*shot, [bk](TColor p) { return p != bk; }, Rect(3, 3, 297, 197));
+  if (!inked.IsEmpty()) ink = Box{inked.Left, inked.Top, inked.Right - 1, inked.Bottom - 1};
   ASSERT_TRUE(ink.Any());
   EXPECT_GE(ink.Left, x);
   EXPECT_LE(ink.Left, x + 2);
@@ -410,12 +404,9 @@ TEST_F(ChemGraph, InverseBoldAndItalicLabels) {
   g.SetVisAttrib(1, vaBold);
   auto bold = DrawAsPixels(g, dmAllAtoms);
   const TColor white = bold->QuantizeColor(clWhite);
-  int32_t inkPlain = 0, inkBold = 0;
-  for (int32_t y = 80; y < 120; ++y)
-    for (int32_t x = 80; x < 130; ++x) {
-      inkPlain += plain->GetCanvas().GetPixels(x, y) != white;
-      inkBold += bold->GetCanvas().GetPixels(x, y) != white;
-    }
+  auto notWhite = [white](TColor p) { return p != white; };
+  const int32_t inkPlain = test::CountIf(*plain, notWhite, Rect(80, 80, 130, 120));
+  const int32_t inkBold = test::CountIf(*bold, notWhite, Rect(80, 80, 130, 120));
   EXPECT_GT(inkBold, inkPlain);
   // Italic slants the same letter: another set of pixels.
   g.SetVisAttrib(1, vaItalic);

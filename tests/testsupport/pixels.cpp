@@ -18,10 +18,11 @@ void Blank(TBitmap& b, int32_t w, int32_t h, TPixelFormat f, TColor bg) {
   b.GetCanvas().FillRect(Rect(0, 0, w, h));
 }
 
-TRect BoundsOf(const TBitmap& b, const TPixelTest& pred) {
-  TRect r{b.GetWidth(), b.GetHeight(), -1, -1};
-  for (int32_t y = 0; y < b.GetHeight(); ++y)
-    for (int32_t x = 0; x < b.GetWidth(); ++x)
+TRect BoundsOf(const TBitmap& b, const TPixelTest& pred, const TRect& Within) {
+  const TRect area = Within.Intersect(Rect(0, 0, b.GetWidth(), b.GetHeight()));
+  TRect r{area.Right, area.Bottom, -1, -1};
+  for (int32_t y = area.Top; y < area.Bottom; ++y)
+    for (int32_t x = area.Left; x < area.Right; ++x)
       if (pred(Px(b, x, y))) {
         r.Left = std::min(r.Left, x);
         r.Top = std::min(r.Top, y);
@@ -31,27 +32,38 @@ TRect BoundsOf(const TBitmap& b, const TPixelTest& pred) {
   return r.Right < 0 ? TRect{} : r;
 }
 
-TRect BoundsOfColor(const TBitmap& b, TColor c) {
-  const TColor want = b.QuantizeColor(c);
-  return BoundsOf(b, [want](TColor p) { return p == want; });
+TRect BoundsOf(const TBitmap& b, const TPixelTest& pred) {
+  return BoundsOf(b, pred, Rect(0, 0, b.GetWidth(), b.GetHeight()));
 }
+
+TRect BoundsOfColor(const TBitmap& b, TColor c, const TRect& Within) {
+  const TColor want = b.QuantizeColor(c);
+  return BoundsOf(b, [want](TColor p) { return p == want; }, Within);
+}
+
+TRect BoundsOfColor(const TBitmap& b, TColor c) { return BoundsOfColor(b, c, Rect(0, 0, b.GetWidth(), b.GetHeight())); }
 
 TRect InkBounds(const TBitmap& b, TColor background) {
   const TColor bg = b.QuantizeColor(background);
   return BoundsOf(b, [bg](TColor p) { return p != bg; });
 }
 
-int CountIf(const TBitmap& b, const TPixelTest& pred) {
+int CountIf(const TBitmap& b, const TPixelTest& pred, const TRect& Within) {
+  const TRect area = Within.Intersect(Rect(0, 0, b.GetWidth(), b.GetHeight()));
   int n = 0;
-  for (int32_t y = 0; y < b.GetHeight(); ++y)
-    for (int32_t x = 0; x < b.GetWidth(); ++x) n += pred(Px(b, x, y)) ? 1 : 0;
+  for (int32_t y = area.Top; y < area.Bottom; ++y)
+    for (int32_t x = area.Left; x < area.Right; ++x) n += pred(Px(b, x, y)) ? 1 : 0;
   return n;
 }
 
-int CountColor(const TBitmap& b, TColor c) {
+int CountIf(const TBitmap& b, const TPixelTest& pred) { return CountIf(b, pred, Rect(0, 0, b.GetWidth(), b.GetHeight())); }
+
+int CountColor(const TBitmap& b, TColor c, const TRect& Within) {
   const TColor want = b.QuantizeColor(c);
-  return CountIf(b, [want](TColor p) { return p == want; });
+  return CountIf(b, [want](TColor p) { return p == want; }, Within);
 }
+
+int CountColor(const TBitmap& b, TColor c) { return CountColor(b, c, Rect(0, 0, b.GetWidth(), b.GetHeight())); }
 
 int CountInColumn(const TBitmap& b, int32_t x, TColor c) {
   const TColor want = b.QuantizeColor(c);
@@ -87,6 +99,14 @@ int DifferingPixels(const TBitmap& a, const TBitmap& b) {
 int ChannelDifference(TColor a, TColor b) {
   return std::max({std::abs(GetRValue(a) - GetRValue(b)), std::abs(GetGValue(a) - GetGValue(b)),
                    std::abs(GetBValue(a) - GetBValue(b))});
+}
+
+int DifferingPixels(const TBitmap& a, const TBitmap& b, const TRect& Within) {
+  const TRect area = Within.Intersect(Rect(0, 0, std::min(a.GetWidth(), b.GetWidth()), std::min(a.GetHeight(), b.GetHeight())));
+  int n = 0;
+  for (int32_t y = area.Top; y < area.Bottom; ++y)
+    for (int32_t x = area.Left; x < area.Right; ++x) n += a.ScanLine(y)[x] != b.ScanLine(y)[x] ? 1 : 0;
+  return n;
 }
 
 std::vector<uint32_t> Pixels(const TBitmap& b) {

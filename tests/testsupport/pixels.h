@@ -27,15 +27,23 @@ void Blank(TBitmap& b, int32_t w, int32_t h, TPixelFormat f = pf24bit, TColor bg
 /// The smallest rectangle (exclusive right and bottom) holding every pixel for which pred
 /// holds; an empty TRect{} when none does.
 TRect BoundsOf(const TBitmap& b, const TPixelTest& pred);
+/// The same within the rectangle Within only (cut to the bitmap).
+TRect BoundsOf(const TBitmap& b, const TPixelTest& pred, const TRect& Within);
 /// The bounds of the pixels of colour c.
 TRect BoundsOfColor(const TBitmap& b, TColor c);
+/// The bounds of the pixels of colour c within Within.
+TRect BoundsOfColor(const TBitmap& b, TColor c, const TRect& Within);
 /// The bounds of the ink: every pixel that differs from the background colour.
 TRect InkBounds(const TBitmap& b, TColor background);
 
 /// Number of pixels for which pred holds.
 int CountIf(const TBitmap& b, const TPixelTest& pred);
+/// Number of pixels within Within for which pred holds.
+int CountIf(const TBitmap& b, const TPixelTest& pred, const TRect& Within);
 /// Number of pixels of colour c.
 int CountColor(const TBitmap& b, TColor c);
+/// Number of pixels of colour c within Within.
+int CountColor(const TBitmap& b, TColor c, const TRect& Within);
 /// Number of pixels of colour c in column x.
 int CountInColumn(const TBitmap& b, int32_t x, TColor c);
 /// Number of pixels of colour c in row y.
@@ -47,6 +55,8 @@ bool HasColor(const TBitmap& b, TColor c);
 int DifferingPixels(const TBitmap& a, const TBitmap& b);
 /// The largest difference of one channel (red, green or blue) between two colours, 0..255.
 int ChannelDifference(TColor a, TColor b);
+/// Number of positions within Within (cut to both bitmaps) where a and b differ.
+int DifferingPixels(const TBitmap& a, const TBitmap& b, const TRect& Within);
 
 /// All pixel words of a bitmap, row by row.
 std::vector<uint32_t> Pixels(const TBitmap& b);

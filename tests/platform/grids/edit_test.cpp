@@ -242,10 +242,7 @@ TEST(GridDirectPaint, CallingPaintKeepsTheEditorVisible) {
   g->PaintNow();
   const TBitmap* after = &form.Form().GetSurface();  // as it is now, before any paint cycle
   TRect e = g->GetInplaceEditor()->GetBoundsRect().Offset(10, 10);
-  int diff = 0;
-  for (int y = e.Top; y < e.Bottom; ++y)
-    for (int x = e.Left; x < e.Right; ++x) diff += before->GetCanvas().GetPixels(x, y) != after->GetCanvas().GetPixels(x, y);
-  EXPECT_LT(diff, 12);  // at most the caret blinking
+  EXPECT_LT(test::DifferingPixels(*before, *after, e), 12);  // at most the caret blinking
 }
 
 } // namespace gridtest

@@ -971,7 +971,8 @@ void TControl::PaintTo(TCanvas& Canvas, int32_t X, int32_t Y) {
 
 void TControl::PaintToDevice(TBitmap& Target, int32_t Ppi, TPoint At, const TRect& Clip, bool WithBackground) {
   TRect mine = Bounds(At.X, At.Y, width_, height_);
-  if (!parent_) mine = mine.Intersect(Bounds(At.X, At.Y, GetClientWidth(), GetClientHeight()));
+  // A form paints its client area; its frame and caption are the host's.
+  if (!parent_ && dynamic_cast<const TForm*>(this)) mine = mine.Intersect(Bounds(At.X, At.Y, GetClientWidth(), GetClientHeight()));
   mine = mine.Intersect(Clip);
   if (mine.IsEmpty()) return;
   TComponentRef<TControl> self(this);

@@ -7,6 +7,7 @@
 
 #include "platform/controls/clipbrd.h"
 #include "platform/controls/stdctrls.h"
+#include "platform/grids/grids.h"
 #include "platform/hosts/headless.h"
 #include "tests/testsupport/pixels.h"
 
@@ -238,4 +239,18 @@ TEST(CanvasStateSaver, RestoresWhenThePaintingThrows) {
   }
   EXPECT_EQ(c.GetBrush().GetColor(), clWhite);
   EXPECT_EQ(c.GetClipRect(), Rect(0, 0, 10, 10));
+}
+
+TEST(PaintTo, AGridBringsItsScrollBarsFromItsFrame) {
+  Headless();
+  TDrawGrid grid(nullptr);
+  grid.SetBounds(0, 0, 200, 100);
+  grid.SetRowCount(50);
+  grid.SetColCount(10);
+  ASSERT_TRUE(grid.VertScrollBarVisible());
+  auto b = PaintToBitmap(grid, clFuchsia);
+  const int32_t cw = grid.GetClientWidth(), ch = grid.GetClientHeight();
+  EXPECT_EQ(Px(*b, cw + 8, ch - 20), Rgb(cl3DLight));  // the vertical bar's track, outside the client area
+  EXPECT_EQ(Px(*b, cw + 8, ch + 8), Rgb(clBtnFace));   // the corner between the bars
+  EXPECT_FALSE(test::HasColor(*b, clFuchsia));          // every pixel painted
 }

@@ -380,14 +380,14 @@ public:
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\n%-14s %14s %-16s %14s %9s\n", "picture", "vek ms", "peer", "peer ms", "peer/vek");
+    std::printf("\n%-22s %10s %-8s %10s %9s\n", "picture", "vek ms", "peer", "peer ms", "peer/vek");
     for (const auto& [name, ms] : ms_) {
       size_t slash = name.find('/');
       if (slash == std::string::npos || name.compare(slash + 1, 5, "peer_") != 0) continue;
       std::string pictureCase = name.substr(0, slash);
       auto ours = ms_.find(pictureCase + "/vek");
       if (ours == ms_.end()) continue;
-      std::printf("%-14s %14.4f %-16s %14.4f %9.2f\n", pictureCase.c_str(), ours->second, name.substr(slash + 6).c_str(),
+      std::printf("%-22s %10.4f %-8s %10.4f %9.2f\n", pictureCase.c_str(), ours->second, name.substr(slash + 6).c_str(),
                   ms, ms / ours->second);
     }
   }

@@ -645,7 +645,14 @@ public:
   /// The fields on the caller's Form, offset by (PosX, PosY); no buttons; the form's caption
   /// becomes empty and it grows to fit the fields. Returns the form's modal result.
   int32_t EditRowEntries(int32_t Row, TForm* Form, int32_t PosX, int32_t PosY);
-  /// The common implementation (Form nullptr: own dialog).
+  /// The common implementation (Form nullptr: own dialog). One label and one field per
+  /// column by its format (OnRequestEditFormat may change it for the row): "s" edit box,
+  /// "c"/"l" combo box (editable / fixed list), "d" date-time picker showing the format's
+  /// tokens, "e"/"f"/"h"/"i" TNumIO; "#" makes a field read-only; a password column gets a
+  /// masked edit box whatever its kind; widths are cut to 1000 pixels. On OK only fields
+  /// whose text (or picker value) changed, or that propose a default for an empty cell, are
+  /// written back; read-only fields never are. A row outside 1 .. NrOfRows, or a call while
+  /// the editor runs, opens nothing and returns 2.
   int32_t EditRowEntriesIntern(int32_t Row, TForm* Form, int32_t PosX, int32_t PosY, const std::string& Caption,
                                const std::string& OKCaption, const std::string& CancelCaption);
   /// OK button of the row editor: modal result 1.

@@ -13,6 +13,9 @@
 //   AddThenFind{Region,Name}/N  on a set of N items: add a town, then find it by a 1 x 1
 //                        degree window around it or by its name; ours with LazyWrite on,
 //                        SQLite inside one open transaction.
+//   AddDurable10k        one addition that is on the disk when it returns, to a set of 10 000
+//                        items: ours with SyncCommits (two syncs), SQLite in autocommit with its
+//                        default synchronous setting (its journal and database synced).
 // Every pair is checked once before it is timed: both sides must give the same entries as a
 // plain scan of the items (SkipWithError otherwise). Files go to a folder of this process,
 // removed when the program ends.
@@ -261,6 +264,26 @@ void BM_AddThenFind_Vek(benchmark::State& state, bool byName) {
   }
 }
 
+// One durable addition: SyncCommits on, every addition is on the disk when it returns.
+void BM_AddDurable_Vek(benchmark::State& state) {
+  static VekGrowing s;
+  static const bool made = [] {
+    s.db.SetGDBName(vekbench::FreshDir("durable_vek") + "/world");
+    FillVek(s.db, 10000);
+    s.items.assign(Items().begin(), Items().begin() + 10000);
+    s.db.SetLazyWrite(true); // the index files are derivable: written at the end, never synced
+    s.db.SetSyncCommits(true);
+    return true;
+  }();
+  (void)made;
+  for (auto _ : state) {
+    const Item it = s.Next();
+    AddVek(s.db, it);
+  }
+  vek::TgdbName n(s.items.back().name);
+  if (s.db.SearchData(n) != s.db.GetNumEntries()) state.SkipWithError("the last addition was not found");
+}
+
 #ifdef VEK_HAVE_SQLITE
 
 void Exec(sqlite3* db, const char* sql) {
@@ -469,10 +492,31 @@ void BM_AddThenFind_Sqlite(benchmark::State& state, bool byName) {
   }
 }
 
+// One durable addition: its own transaction (autocommit), SQLite's default synchronous setting.
+void BM_AddDurable_Sqlite(benchmark::State& state) {
+  static SqliteGrowing s;
+  static const bool made = [] {
+    s.db = FillSqlite(vekbench::FreshDir("durable_sqlite") + "/world.sqlite", 10000, Sync::Default, s.st);
+    s.items.assign(Items().begin(), Items().begin() + 10000);
+    return true;
+  }();
+  (void)made;
+  for (auto _ : state) {
+    const Item it = s.Next();
+    s.st.Insert(static_cast<int64_t>(s.items.size()), it);
+  }
+  if (s.st.Name(s.items.back().name) != static_cast<int64_t>(s.items.size()))
+    state.SkipWithError("the last addition was not found");
+}
+
 #endif
 
 } // namespace
 
+BENCHMARK(BM_AddDurable_Vek)->Name("AddDurable10k/vek")->Unit(benchmark::kMicrosecond);
+#ifdef VEK_HAVE_SQLITE
+BENCHMARK(BM_AddDurable_Sqlite)->Name("AddDurable10k/peer_sqlite_sync_default")->Unit(benchmark::kMicrosecond);
+#endif
 BENCHMARK_CAPTURE(BM_BulkInsert_Vek, nosync, false)->Name("BulkInsert1M_nosync/vek")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BulkInsert_Vek, sync, true)->Name("BulkInsert1M_sync/vek")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RegionQuery_Vek)->Name("RegionQuery1x1/vek")->Unit(benchmark::kMicrosecond);

@@ -429,8 +429,10 @@ void TSdlHost::HandleEvent(const SDL_Event& e) {
       TComponentRef<TForm> ref(f);
       bool used = f->HostKeyDown(vk, s);
       // The text event SDL sends after a key that was used (Alt+letter clicked a button,
-      // Tab moved the focus) must not type its letter too.
-      if (used) swallowText_ = true;
+      // Tab moved the focus) must not type its letter too; nor does a letter with the left
+      // Alt key, a shortcut whether or not one matched (right Alt is AltGr on many layouts,
+      // which types characters).
+      if (used || ((e.key.keysym.mod & KMOD_LALT) && !(e.key.keysym.mod & KMOD_CTRL))) swallowText_ = true;
       if (used || !ref) break;
       // Keys that type a control character come without a text event.
       char ch = 0;

@@ -224,6 +224,9 @@ TEST_F(SdlHostTest, AltLetterMovesTheFocusAndTypesNothing) {
   Settle();
   EXPECT_EQ(Screen->GetActiveControl(), form->NameEdit);
   EXPECT_EQ(form->NameEdit->GetText(), "");
+  PushKey(FocusedWindowId(), SDLK_q, KMOD_LALT);  // no shortcut: still types nothing
+  Settle();
+  EXPECT_EQ(form->NameEdit->GetText(), "");
   PushText(FocusedWindowId(), "x");  // typing goes on as usual
   Settle();
   EXPECT_EQ(form->NameEdit->GetText(), "x");

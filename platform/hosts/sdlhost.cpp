@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "platform/controls/application.h"
 #include "platform/controls/forms.h"
@@ -357,14 +358,22 @@ void TSdlHost::HandleEvent(const SDL_Event& e) {
         }
         case SDL_WINDOWEVENT_FOCUS_LOST: {
           if (focusWindow_ == e.window.windowID) focusWindow_ = 0;
-          // Another program took the keyboard: an open popup (whose keys come through our
-          // focused window) closes, as a click elsewhere would close it.
-          TForm* active = Screen->GetActiveForm();
           if (f->GetFormStyle() == fsPopup) {
             f->HostActivate(false);
-          } else if (active && active->GetFormStyle() == fsPopup && active->GetVisible() && !SDL_GetKeyboardFocus()) {
-            active->HostActivate(false);
+            break;
           }
+          // Another program took the keyboard: open menus and drop-down lists (whose keys
+          // come through our focused window, and which float above every window) close, as
+          // a click elsewhere would close them.
+          SDL_Window* now = SDL_GetKeyboardFocus();
+          if (now && FormOfWindow(SDL_GetWindowID(now))) break;
+          std::vector<TComponentRef<TForm>> popups;
+          for (TForm* p : Application->Forms())
+            if (p->GetAutoDismiss() && p->GetVisible()) popups.emplace_back(p);
+          for (auto& p : popups)
+            if (TForm* pf = p.Get()) pf->Hide();
+          TForm* active = Screen->GetActiveForm();
+          if (active && active->GetFormStyle() == fsPopup && active->GetVisible()) active->HostActivate(false);
           break;
         }
         case SDL_WINDOWEVENT_LEAVE: f->HostMouseLeave(); break;

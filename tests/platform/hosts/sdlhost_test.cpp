@@ -323,3 +323,23 @@ TEST_F(SdlHostTest, AClickOnAFormUnderAModalOneBringsTheModalOneBack) {
   EXPECT_TRUE(modalOnTop);
   EXPECT_TRUE(form->Pad->Strokes().empty());  // the click did not reach the form
 }
+
+TEST_F(SdlHostTest, OpenListsAndMenusCloseWhenAnotherProgramTakesTheKeyboard) {
+  if (!UnderWindowManager()) GTEST_SKIP() << "needs a window manager (scripts/with-desktop)";
+  form = new TSampleForm(Application);
+  ShowAndWait(form);
+  form->ColorCombo->SetDroppedDown(true);
+  Settle();
+  ASSERT_TRUE(form->ColorCombo->GetDroppedDown());
+  // A window that is none of ours (another program's, as far as the host can tell).
+  SDL_Window* other = SDL_CreateWindow("other program", 500, 500, 120, 80, SDL_WINDOW_SHOWN);
+  ASSERT_NE(other, nullptr);
+  for (int i = 0; i < 100 && SDL_GetKeyboardFocus() != other; ++i) {
+    SDL_RaiseWindow(other);
+    Settle(20);
+  }
+  Settle();
+  EXPECT_EQ(SDL_GetKeyboardFocus(), other);
+  EXPECT_FALSE(form->ColorCombo->GetDroppedDown());
+  SDL_DestroyWindow(other);
+}

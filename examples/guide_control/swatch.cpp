@@ -15,6 +15,20 @@ TColorSwatch::TColorSwatch(TComponent* AOwner) : TGraphicControl(AOwner) {
   SetColor(clBtnFace);
 }
 
+void TColorSwatch::Assign(const TPersistent* Source) {
+  const auto* src = dynamic_cast<const TColorSwatch*>(Source);
+  if (!src) {
+    TGraphicControl::Assign(Source);  // raises EConvertAssignError for what it cannot take
+    return;
+  }
+  SetShape(src->shape_);
+  SetShowName(src->showName_);
+  SetFrameColor(src->frameColor_);
+  SetFrameWidth(src->frameWidth_);
+  SetTransparent(src->transparent_);
+  SetSwatchColor(src->swatchColor_);  // last: OnChange sees the whole new look
+}
+
 // Every setter: compare, store, then repaint (Invalidate: the next paint cycle draws it, also
 // what shows through a transparent swatch).
 void TColorSwatch::SetSwatchColor(TColor Value) {

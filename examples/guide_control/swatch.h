@@ -28,6 +28,10 @@ public:
   /// A 120 x 24 swatch of clRed, square, named, framed in black one pixel wide.
   explicit TColorSwatch(TComponent* AOwner);
 
+  /// Copies the look of another TColorSwatch (colour, shape, name, frame, transparency) and
+  /// repaints; any other source goes to the inherited Assign.
+  void Assign(const TPersistent* Source) override;
+
   /// The colour shown (clRed); system colours are shown as they look now.
   TColor GetSwatchColor() const { return swatchColor_; }
   /// Sets SwatchColor and repaints; fires OnChange.

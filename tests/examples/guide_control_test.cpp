@@ -76,3 +76,23 @@ TEST(ColorSwatch, NoColourShowsTheRegisteredChecker) {
   s.SetColor(clAqua);  // not the button face, which is silver too
   EXPECT_FALSE(test::HasColor(*RenderControl(s), clSilver));  // no box, no checker
 }
+
+TEST(ColorSwatch, AssignCopiesTheLookAndRefusesOtherSources) {
+  Headless();
+  TColorSwatch a(nullptr), b(nullptr);
+  a.SetSwatchColor(clTeal);
+  a.SetShape(swatch::ssCircle);
+  a.SetFrameWidth(3);
+  a.SetTransparent(true);
+  int changes = 0;
+  b.OnChange = [&](TObject*) { ++changes; };
+  b.Assign(&a);
+  EXPECT_EQ(b.GetSwatchColor(), clTeal);
+  EXPECT_EQ(b.GetShape(), swatch::ssCircle);
+  EXPECT_EQ(b.GetFrameWidth(), 3);
+  EXPECT_TRUE(b.GetTransparent());
+  EXPECT_FALSE(b.GetControlStyle() & csOpaque);
+  EXPECT_EQ(changes, 1);
+  TComponent other(nullptr);
+  EXPECT_THROW(b.Assign(&other), EConvertAssignError);
+}

@@ -58,7 +58,8 @@ struct AtomView {
       seen |= uint64_t{1} << a;
       while (top > 0) {
         const int32_t c = stack[--top];
-        for (int32_t k = 0; k < NB[c]; ++k) {
+        // Every slot, as RingsInMolecule walks them, even in a list with gaps.
+        for (int32_t k = 0; k < MaxCTConn; ++k) {
           const int32_t b = Conn(c, k);
           if (b >= 1 && b <= N && !((seen >> b) & 1)) {
             seen |= uint64_t{1} << b;
@@ -149,8 +150,8 @@ struct TSubStrucSearch {
     Fill(Q, q);
   }
 
-  // Copies the atoms a search reads; connection slots as GetConnTo gives them, the first
-  // NBonds of them (the lists are kept packed).
+  // Points the view at the table's records and counts the connections of every atom; the
+  // search reads the first NBonds slots (the lists are kept packed).
   static void Fill(AtomView& v, const TCTab& t) {
     v.E = &t.atoms_[1];
     v.N = t.numAtoms_;
@@ -169,7 +170,6 @@ struct TSubStrucSearch {
     for (int32_t d = MaxCTConn; d >= 0; --d)
       v.AtLeast[d] |= v.AtLeast[d + 1];
   }
-
 
   // The tests of a query atom that do not depend on the path, as structure-atom bit sets.
   void ComputeFits() {
@@ -204,7 +204,7 @@ struct TSubStrucSearch {
     }
   }
 
-  // The ring pre-test: at least as many rings (TCTab::RingsInMolecule, on the copies).
+  // The ring pre-test: at least as many rings (as TCTab::RingsInMolecule counts them).
   bool PreTests() {
     S.CountPieces();
     Q.CountPieces();

@@ -5,6 +5,7 @@
 // searches) cut the tries without changing the match found.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <string>
 
@@ -26,6 +27,7 @@ struct AtomView {
   int32_t N = 0;
   int32_t Entries = 0; // connection slots in use, partners beyond N included
   int32_t Pieces = 0;  // connected pieces (CountPieces)
+  bool Packed = true;  // every list fills slots 1..NB without gaps
   uint64_t Core = 0;   // bit a: atom a is in the 2-core (FindCore)
   std::array<uint64_t, MaxCTConn + 2> AtLeast{}; // bit a of AtLeast[d]: NB[a] >= d
   uint8_t NB[MaxCTAtoms + 1];
@@ -46,29 +48,35 @@ struct AtomView {
   }
 
   void CountPieces() {
-    uint64_t seen = 0;
-    std::array<uint8_t, MaxCTAtoms + 1> stack;
+    // Each atom's partners as a bit set (a list with gaps walked slot by slot, as
+    // RingsInMolecule does; partners beyond N are no atoms), then every piece grown from its
+    // lowest atom a whole frontier at a time.
+    std::array<uint64_t, MaxCTAtoms + 1> partners;
+    const uint64_t atoms = N == 0 ? 0 : (~uint64_t{0} >> (63 - N)) & ~uint64_t{1};
+    for (int32_t c = 1; c <= N; ++c) {
+      const int32_t slots = Packed ? NB[c] : MaxCTConn;
+      uint64_t m = 0;
+      for (int32_t k = 0; k < slots; ++k)
+        if (Conn(c, k) <= MaxCTAtoms)
+          m |= uint64_t{1} << Conn(c, k);
+      partners[c] = m & atoms;
+    }
     Pieces = 0;
-    for (int32_t a = 1; a <= N; ++a) {
-      if ((seen >> a) & 1)
-        continue;
+    uint64_t left = atoms;
+    while (left) {
       ++Pieces;
-      int32_t top = 0;
-      stack[top++] = static_cast<uint8_t>(a);
-      seen |= uint64_t{1} << a;
-      while (top > 0) {
-        const int32_t c = stack[--top];
-        // Every slot, as RingsInMolecule walks them, even in a list with gaps.
-        for (int32_t k = 0; k < MaxCTConn; ++k) {
-          const int32_t b = Conn(c, k);
-          if (b >= 1 && b <= N && !((seen >> b) & 1)) {
-            seen |= uint64_t{1} << b;
-            stack[top++] = static_cast<uint8_t>(b);
-          }
-        }
+      uint64_t piece = left & -left, frontier = piece;
+      while (frontier) {
+        uint64_t next = 0;
+        for (uint64_t f = frontier; f; f &= f - 1)
+          next |= partners[std::countr_zero(f)];
+        frontier = next & ~piece;
+        piece |= next;
       }
+      left &= ~piece;
     }
   }
+
 
   // Bonds - atoms + pieces, as TCTab::RingsInMolecule counts them.
   int32_t Rings() const { return Entries / 2 - N + Pieces; }
@@ -156,13 +164,22 @@ struct TSubStrucSearch {
     v.E = &t.atoms_[1];
     v.N = t.numAtoms_;
     v.Entries = 0;
+    v.Packed = true;
     v.NB[0] = 0;
     v.AtLeast.fill(0);
     for (int32_t a = 1; a <= v.N; ++a) {
       const CTElem& e = t.atoms_[a];
-      uint8_t nb = 0;
-      for (int32_t k = 1; k <= MaxCTConn; ++k)
-        nb += e.ConnTo[k] != 0;
+      // Bit k - 1 of used: slot k holds a partner. Eight slots at once, then the last two.
+      uint64_t x;
+      std::memcpy(&x, &e.ConnTo[1], 8);
+      x |= x >> 4;
+      x |= x >> 2;
+      x |= x >> 1;
+      x &= 0x0101010101010101ull;
+      const uint32_t used = static_cast<uint32_t>((x * 0x0102040810204080ull) >> 56) |
+                            uint32_t{e.ConnTo[9] != 0} << 8 | uint32_t{e.ConnTo[10] != 0} << 9;
+      const uint8_t nb = static_cast<uint8_t>(std::popcount(used));
+      v.Packed = v.Packed && used == (1u << nb) - 1;
       v.NB[a] = nb;
       v.Entries += nb;
       v.AtLeast[nb] |= uint64_t{1} << a;

@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "chem/vek_cstruct.h"
 #include "support/vek_text.h"
@@ -48,15 +49,13 @@ struct AtomView {
   }
 
   void CountPieces() {
-    // Each atom's partners as a bit set (a list with gaps walked slot by slot, as
-    // RingsInMolecule does; partners beyond N are no atoms), then every piece grown from its
-    // lowest atom a whole frontier at a time.
+    // Each atom's partners as a bit set (partners beyond N are no atoms), then every piece
+    // grown from its lowest atom a whole frontier at a time.
     std::array<uint64_t, MaxCTAtoms + 1> partners;
     const uint64_t atoms = N == 0 ? 0 : (~uint64_t{0} >> (63 - N)) & ~uint64_t{1};
     for (int32_t c = 1; c <= N; ++c) {
-      const int32_t slots = Packed ? NB[c] : MaxCTConn;
       uint64_t m = 0;
-      for (int32_t k = 0; k < slots; ++k)
+      for (int32_t k = 0; k < NB[c]; ++k)
         if (Conn(c, k) <= MaxCTAtoms)
           m |= uint64_t{1} << Conn(c, k);
       partners[c] = m & atoms;
@@ -150,17 +149,20 @@ struct TSubStrucSearch {
   // tests, which do not depend on the path. Computed once per search.
   std::array<uint64_t, MaxCTAtoms + 1> Fits{};
   int32_t CoreScreenAfter = -1; // steps left before the 2-core screen; -1 = none
+  std::vector<CTElem> PackedS, PackedQ; // packed copies of tables with gaps in their lists
 
   TSubStrucSearch(const TCTab& s, const TCTab& q, TSubStrucMap& map, bool bonds, bool trace,
                   std::string file)
       : Map(map), CompareBonds(bonds), Trace(trace), TraceFile(std::move(file)) {
-    Fill(S, s);
-    Fill(Q, q);
+    Fill(S, s, PackedS);
+    Fill(Q, q, PackedQ);
   }
 
-  // Points the view at the table's records and counts the connections of every atom; the
-  // search reads the first NBonds slots (the lists are kept packed).
-  static void Fill(AtomView& v, const TCTab& t) {
+  // Points the view at the table's records and counts the connections of every atom. The
+  // search reads the first NBonds slots: the lists are kept packed, and a table with a gap in
+  // some list (left by a raw SetConnTo) is searched in a packed copy, so its neighbours are
+  // what the slots hold, in slot order.
+  static void Fill(AtomView& v, const TCTab& t, std::vector<CTElem>& packed) {
     v.E = &t.atoms_[1];
     v.N = t.numAtoms_;
     v.Entries = 0;
@@ -186,6 +188,21 @@ struct TSubStrucSearch {
     }
     for (int32_t d = MaxCTConn; d >= 0; --d)
       v.AtLeast[d] |= v.AtLeast[d + 1];
+    if (!v.Packed) {
+      packed.assign(&t.atoms_[1], &t.atoms_[1] + v.N);
+      for (CTElem& e : packed) {
+        int32_t n = 0;
+        for (int32_t k = 1; k <= MaxCTConn; ++k)
+          if (e.ConnTo[k] != 0) {
+            e.ConnTo[++n] = e.ConnTo[k];
+            e.TypConn[n] = e.TypConn[k];
+          }
+        for (int32_t k = n + 1; k <= MaxCTConn; ++k)
+          e.ConnTo[k] = e.TypConn[k] = 0;
+      }
+      v.E = packed.data();
+      v.Packed = true;
+    }
   }
 
   // The tests of a query atom that do not depend on the path, as structure-atom bit sets.

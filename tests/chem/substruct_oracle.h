@@ -1,6 +1,7 @@
 #pragma once
-// A plain rendering of the substructure search's rules, for the tests: every embedding of the
-// query's start piece is listed by brute force (element, attribute, connection-count and
+// A plain rendering of the substructure search's rules, for the tests (an atom's neighbours are
+// the partners its slots hold, in slot order): every embedding of the query's start piece is
+// listed by brute force (element, attribute, connection-count and
 // charge tests per atom; every query bond on a structure bond, of the same type when bonds are
 // compared; distinct structure atoms), and the one the search must report is the first in the
 // search order, found by replaying the traversal on each embedding.
@@ -34,9 +35,9 @@ public:
     // The start piece: query atoms connected to the start atom.
     Piece.assign(1, Start);
     for (size_t i = 0; i < Piece.size(); ++i)
-      for (int k = 1; k <= Q.GetNBonds(Piece[i]); ++k) {
+      for (int k = 1; k <= MaxCTConn; ++k) {
         const int c = Q.GetConnTo(Piece[i], k);
-        if (std::find(Piece.begin(), Piece.end(), c) == Piece.end())
+        if (c != 0 && std::find(Piece.begin(), Piece.end(), c) == Piece.end())
           Piece.push_back(c);
       }
     Image.assign(MaxCTAtoms + 1, 0);
@@ -56,6 +57,14 @@ public:
   }
 
 private:
+  // Bond type from a to b in a's slots, 0 when not listed.
+  static int Bond(const TCTab& t, int a, int b) {
+    for (int k = 1; k <= MaxCTConn; ++k)
+      if (t.GetConnTo(a, k) == b)
+        return t.GetTypConn(a, k);
+    return 0;
+  }
+
   bool AtomFits(int s, int q) const {
     if (S.GetAtNum(s) != Q.GetAtNum(q))
       return false;
@@ -75,11 +84,11 @@ private:
       if (Used[s] || !AtomFits(s, q))
         continue;
       bool bondsOk = true;
-      for (int k = 1; k <= Q.GetNBonds(q) && bondsOk; ++k) {
+      for (int k = 1; k <= MaxCTConn && bondsOk; ++k) {
         const int c = Q.GetConnTo(q, k);
-        if (!Image[c])
+        if (c == 0 || !Image[c])
           continue;
-        const int t = S.CheckConnect(s, Image[c]);
+        const int t = Bond(S, s, Image[c]);
         bondsOk = t != 0 && (!Bonds || t == Q.GetTypConn(q, k));
       }
       if (!bondsOk)
@@ -105,13 +114,13 @@ private:
 
   void Visit(int sp, int qp, int s, int q, std::vector<bool>& visited, std::vector<int>& key) const {
     std::vector<int> qn, cand;
-    for (int k = 1; k <= Q.GetNBonds(q); ++k) {
+    for (int k = 1; k <= MaxCTConn; ++k) {
       const int c = Q.GetConnTo(q, k);
-      if (c != qp && !visited[c] && qn.size() < 8)
+      if (c != 0 && c != qp && !visited[c] && qn.size() < 8)
         qn.push_back(c);
     }
-    for (int k = 1; k <= S.GetNBonds(s); ++k)
-      if (S.GetConnTo(s, k) != sp)
+    for (int k = 1; k <= MaxCTConn; ++k)
+      if (S.GetConnTo(s, k) != 0 && S.GetConnTo(s, k) != sp)
         cand.push_back(S.GetConnTo(s, k));
     if (qn.empty())
       return;

@@ -121,5 +121,32 @@ TEST(SubstructureSearch, AMatchUsesDistinctAtomsWithoutAttributes) {
   }
 }
 
+TEST(SubstructureSearch, ListsWithGapsAreReadLikeTheRulesReadThem) {
+  // A raw SetConnTo can leave a gap: the search reads the first NBonds slots of a list, the
+  // ring count walks every slot. Cyclopropane whose first atom lists its partners in slots 2
+  // and 3, against a three-ring and a three-chain.
+  auto s = test::FromLine("C1CC1");
+  s->SetConnTo(1, 3, s->GetConnTo(1, 2));
+  s->SetTypConn(1, 3, 1);
+  s->SetConnTo(1, 2, s->GetConnTo(1, 1));
+  s->SetTypConn(1, 2, 1);
+  s->SetConnTo(1, 1, 0);
+  ASSERT_EQ(s->GetNBonds(1), 2);
+  ASSERT_EQ(s->RingsInMolecule(), 1);
+  for (const char* query : {"C1CC1", "CCC", "CC"}) {
+    SCOPED_TRACE(query);
+    auto q = test::FromLine(query);
+    TSubStrucMap map;
+    const bool hit = s->SearchSubStruc(*q, map, false);
+    const test::OracleResult oracle = test::OracleSearch(*s, *q, false);
+    EXPECT_EQ(hit, oracle.Hit);
+    std::vector<int> marked;
+    for (int a = 1; a <= s->GetNumAtoms(); ++a)
+      if (map[a - 1])
+        marked.push_back(a);
+    EXPECT_EQ(marked, oracle.Marked);
+  }
+}
+
 } // namespace
 } // namespace vek

@@ -151,9 +151,14 @@ TEST_F(SdlHostTest, TwoShownFormsDoNotFightOverTheFocus) {
   other->OnActivate = [activations](TObject*) { ++*activations; };
   other->Show();
   form->Show();
-  Settle(600);
   // Raising a window that has the focus already made the manager pass it to and fro: some
-  // hundred activations a second, for ever. Once settled, nothing moves.
+  // hundred activations a second, for ever. Wait until the showing is over (a quiet spell,
+  // at most 3 s on a slow machine); after that nothing moves.
+  for (int i = 0; i < 10; ++i) {
+    *activations = 0;
+    Settle(300);
+    if (*activations == 0) break;
+  }
   *activations = 0;
   Settle(500);
   EXPECT_EQ(*activations, 0);

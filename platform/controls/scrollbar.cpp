@@ -57,7 +57,7 @@ void TScrollBar::SetKind(TScrollBarKind Value) {
 void TScrollBar::SetPageSize(int32_t Value) { SetParams(position_, min_, max_, Value); }
 
 int32_t TScrollBar::LastPosition() const {
-  return std::max(min_, pageSize_ > 0 ? max_ - pageSize_ + 1 : max_);
+  return static_cast<int32_t>(std::max<int64_t>(min_, pageSize_ > 0 ? int64_t(max_) - pageSize_ + 1 : max_));
 }
 
 void TScrollBar::SetParams(int32_t APosition, int32_t AMin, int32_t AMax) {
@@ -66,7 +66,9 @@ void TScrollBar::SetParams(int32_t APosition, int32_t AMin, int32_t AMax) {
 
 void TScrollBar::SetParams(int32_t APosition, int32_t AMin, int32_t AMax, int32_t APageSize) {
   AMax = std::max(AMax, AMin);
-  APageSize = std::clamp(APageSize, 0, AMax - AMin + 1);
+  // The span may exceed int32_t (INT32_MIN..INT32_MAX): compute it wide.
+  const int64_t span = int64_t(AMax) - AMin + 1;
+  APageSize = static_cast<int32_t>(std::clamp<int64_t>(APageSize, 0, std::min<int64_t>(span, INT32_MAX)));
   const bool rangeChanged = AMin != min_ || AMax != max_ || APageSize != pageSize_;
   min_ = AMin;
   max_ = AMax;
@@ -112,8 +114,8 @@ int32_t TScrollBar::ThumbOffset() const {
   const int32_t room = TrackLength() - ThumbLength();
   if (room <= 0) return 0;
   if (dragOffset_ >= 0) return std::clamp(dragOffset_, 0, room);
-  const int32_t lo = min_, hi = LastPosition();
-  return static_cast<int32_t>(int64_t(room) * (position_ - lo) / (int64_t(hi) - lo));
+  const int64_t lo = min_, hi = LastPosition();
+  return static_cast<int32_t>(int64_t(room) * (position_ - lo) / (hi - lo));
 }
 
 TRect TScrollBar::ThumbRect() const {
@@ -148,11 +150,14 @@ void TScrollBar::Report(TScrollCode Code, int32_t Pos) {
 }
 
 void TScrollBar::Act(TScrollBarPart Part) {
+  auto step = [this](int32_t delta) {
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t(position_) + delta, min_, LastPosition()));
+  };
   switch (Part) {
-    case sbpLineUp: Report(scLineUp, std::max(min_, position_ - smallChange_)); break;
-    case sbpLineDown: Report(scLineDown, std::min(LastPosition(), position_ + smallChange_)); break;
-    case sbpPageUp: Report(scPageUp, std::max(min_, position_ - largeChange_)); break;
-    case sbpPageDown: Report(scPageDown, std::min(LastPosition(), position_ + largeChange_)); break;
+    case sbpLineUp: Report(scLineUp, step(-smallChange_)); break;
+    case sbpLineDown: Report(scLineDown, step(smallChange_)); break;
+    case sbpPageUp: Report(scPageUp, step(-largeChange_)); break;
+    case sbpPageDown: Report(scPageDown, step(largeChange_)); break;
     default: break;
   }
 }
@@ -189,8 +194,8 @@ void TScrollBar::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
     const int32_t px = std::clamp((kind_ == sbVertical ? Y : X) - ButtonLength() - grab_, 0, std::max(0, room));
     if (px != ThumbOffset() || dragOffset_ < 0) {
       dragOffset_ = px;
-      const int32_t lo = min_, hi = LastPosition();
-      const int32_t pos = room > 0 ? lo + static_cast<int32_t>((int64_t(px) * (hi - lo) + room / 2) / room) : lo;
+      const int64_t lo = min_, hi = LastPosition();
+      const int32_t pos = static_cast<int32_t>(room > 0 ? lo + (int64_t(px) * (hi - lo) + room / 2) / room : lo);
       TComponentRef<TControl> self(this);
       Invalidate();
       Report(scTrack, pos);

@@ -3,6 +3,7 @@
 // looks of its parts.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -139,4 +140,30 @@ TEST_F(ScrollBarTest, KindSwapsTheSidesAndThePartsLookRight) {
   bar->SetEnabled(false);
   shot = form->Snapshot();
   EXPECT_EQ(px(8, 8), ColorToRGB(clBtnShadow));  // grey arrows when disabled
+}
+
+TEST_F(ScrollBarTest, TheWholeIntegerRangeScrollsWithoutOverflow) {
+  bar->SetParams(INT32_MIN, INT32_MIN, INT32_MAX, 1 << 30);
+  bar->SetSmallChange(1 << 30);
+  bar->SetLargeChange(INT32_MAX);
+  EXPECT_EQ(bar->LastPosition(), INT32_MAX - (1 << 30) + 1);
+  const TRect t = bar->ThumbRect();
+  EXPECT_EQ(t.Top, 16);
+  EXPECT_EQ(t.Height(), 42);  // a quarter of the 168-pixel track
+  Click(195);  // a line on
+  EXPECT_EQ(bar->GetPosition(), INT32_MIN + (1 << 30));
+  Click(195);
+  Click(195);
+  Click(195);  // four lines: the last position, no further
+  EXPECT_EQ(bar->GetPosition(), bar->LastPosition());
+  Click(17);  // a page back from there
+  EXPECT_EQ(bar->GetPosition(), bar->LastPosition() - INT32_MAX);
+  Click(17);  // and another: Min, not below
+  EXPECT_EQ(bar->GetPosition(), INT32_MIN);
+  host->MouseDown(18, 10 + 195 - 16 - 20);  // page steps toward the end
+  host->MouseUp(18, 10 + 195 - 16 - 20);
+  host->MouseDown(18, 10 + bar->ThumbRect().Top + 2);
+  host->MouseMove(18, 0);  // the thumb dragged past the start
+  host->MouseUp(18, 0);
+  EXPECT_EQ(bar->GetPosition(), INT32_MIN);
 }

@@ -11,9 +11,17 @@
 // pixels; text input arrives as UTF-8 text events and is converted to Windows-1252 (characters
 // outside it arrive as '?'); the clipboard is owned by a hidden window that lives as long as
 // the host, because SDL drops the clipboard content with its last window (line ends: see
-// platform/controls/clipbrd.h); cursors are made
-// after video initialisation, from the screen's cursor table (registered pictures) or SDL's
-// system cursors for the built-in numbers.
+// platform/controls/clipbrd.h); cursors are made after video initialisation, from the
+// screen's cursor table (registered pictures) or SDL's system cursors for the built-in numbers.
+//
+// Under a window manager: the manager decides which window has the keyboard, and the host
+// follows it (a focus change that is already over is ignored, and a window that has the
+// focus is never raised again, else two forms pass the focus to and fro). Popups (menus,
+// drop-down lists, the hint) are windows the manager never focuses: their keys arrive through
+// the focused main window and are handed to the active popup, and a popup's mouse capture is
+// kept by the host (SDL would grab the pointer for the focused window), which hands it the
+// pointer events of every window of ours. Popups close when another program takes the
+// keyboard; a form under a running modal one brings the modal one back on top when clicked.
 #include <cstdint>
 #include <map>
 #include <memory>

@@ -72,6 +72,9 @@ TForm* BuildShowcase() {
   memo->GetLines().Add("A memo holds");
   memo->GetLines().Add("several lines of text,");
   memo->GetLines().Add("typed or set in code.");
+  for (const char* more : {"A vertical scroll bar", "shows the rest when", "there are more lines", "than fit."})
+    memo->GetLines().Add(more);
+  memo->SetScrollBars(ssVertical);
 
   auto* c1 = Put<TComboBox>(f, nullptr, 220, 40, 150);
   for (const char* s : {"Drop-down", "Second", "Third"}) c1->GetItems().Add(s);

@@ -10,6 +10,7 @@
 #include "platform/controls/application.h"
 #include "platform/controls/clipbrd.h"
 #include "platform/controls/dropdown.h"
+#include "platform/controls/scrollbar.h"
 #include "platform/controls/stdlook.h"
 #include "platform/rtl/strings.h"
 
@@ -198,6 +199,7 @@ void TCustomEdit::TextChanged() {
   editCaret_ = -1;
   scrollX_ = 0;
   topLine_ = 0;
+  keepView_ = false;
   Invalidate();
   Change();
 }
@@ -517,7 +519,7 @@ std::string TCustomEdit::DisplayText() const {
 void TCustomEdit::ScrollToCaret(TCanvas& c) {
   std::string d = DisplayText();
   int32_t pad = borderStyle_ == bsSingle ? 3 : 1;
-  int32_t inner = std::max(1, GetWidth() - 2 * pad);
+  int32_t inner = std::max(1, GetWidth() - 2 * pad - ReservedRight());
   int32_t lineStart = 0;
   if (MultiLine()) {
     auto starts = LineStarts(d);
@@ -525,17 +527,28 @@ void TCustomEdit::ScrollToCaret(TCanvas& c) {
     lineStart = starts[l];
     int32_t lh = std::max(1, c.TextHeight("Ag"));
     int32_t rows = std::max(1, (GetHeight() - 2 * pad) / lh);
-    if (static_cast<int32_t>(l) < topLine_) topLine_ = static_cast<int32_t>(l);
-    if (static_cast<int32_t>(l) >= topLine_ + rows) topLine_ = static_cast<int32_t>(l) - rows + 1;
+    if (!keepView_) {
+      if (static_cast<int32_t>(l) < topLine_) topLine_ = static_cast<int32_t>(l);
+      if (static_cast<int32_t>(l) >= topLine_ + rows) topLine_ = static_cast<int32_t>(l) - rows + 1;
+    }
+    topLine_ = std::clamp(topLine_, 0, static_cast<int32_t>(starts.size()) - 1);
   }
   int32_t cx = c.TextWidth(d.substr(static_cast<size_t>(lineStart), static_cast<size_t>(caret_ - lineStart)));
   if (cx - scrollX_ > inner - 1) scrollX_ = cx - inner + 1;
   if (cx < scrollX_) scrollX_ = std::max(0, cx - inner / 3);
 }
 
+int32_t TCustomEdit::VisibleRows() {
+  TCanvas m;
+  m.SetFont(GetFont());
+  const int32_t pad = borderStyle_ == bsSingle ? 3 : 1;
+  return std::max(1, (GetHeight() - 2 * pad) / std::max(1, m.TextHeight("Ag")));
+}
+
 void TCustomEdit::PaintWindow(TCanvas& c) {
   TRect r = GetClientRect();
   if (borderStyle_ == bsSingle) DrawSunkenFrame(c, r);
+  r.Right = std::max(r.Left, r.Right - ReservedRight());
   bool enabled = IsEnabledInTree();
   c.GetBrush().SetColor(DisabledFace(enabled, GetColor()));
   c.GetBrush().SetStyle(bsSolid);
@@ -604,6 +617,77 @@ TMemo::TMemo(TComponent* AOwner) : TCustomEdit(AOwner) {
     TControl::SetText(t);
     syncing_ = false;
   };
+}
+
+void TMemo::SetScrollBars(TScrollStyle Value) {
+  if (Value == scrollBars_) return;
+  scrollBars_ = Value;
+  const bool vert = Value == ssVertical || Value == ssBoth;
+  if (vert && !vertBar_) {
+    vertBar_ = new TScrollBar(this);
+    vertBar_->SetKind(sbVertical);
+    vertBar_->SetParent(this);
+    vertBar_->OnScroll = [this](TObject*, TScrollCode Code, int32_t& Pos) {
+      if (Code == scEndScroll) return;
+      if (Pos == topLine_) return;
+      topLine_ = Pos;  // the caret stays; the view moves
+      keepView_ = true;
+      Invalidate();
+    };
+  }
+  if (vertBar_) vertBar_->SetVisible(vert);
+  PlaceBar();
+  Invalidate();
+}
+
+int32_t TMemo::ReservedRight() const {
+  return vertBar_ && vertBar_->GetVisible() ? TScrollBar::DefaultSize : 0;
+}
+
+TRect TMemo::ChildArea(const TControl* Child) const {
+  if (Child && Child == vertBar_) return Rect(0, 0, GetWidth(), GetHeight());
+  return TCustomEdit::ChildArea(Child);
+}
+
+void TMemo::PlaceBar() {
+  if (!vertBar_) return;
+  const int32_t b = GetBorderStyle() == bsSingle ? 2 : 0;  // inside the sunken frame
+  vertBar_->SetBounds(GetWidth() - b - TScrollBar::DefaultSize, b, TScrollBar::DefaultSize,
+                      std::max(0, GetHeight() - 2 * b));
+  SyncBar();
+}
+
+void TMemo::SyncBar() {
+  if (!vertBar_ || !vertBar_->GetVisible()) return;
+  const int32_t lines = static_cast<int32_t>(LineStarts(DisplayText()).size());
+  vertBar_->SetParams(topLine_, 0, lines - 1, VisibleRows());
+  vertBar_->SetLargeChange(std::max(1, VisibleRows() - 1));
+}
+
+void TMemo::PaintWindow(TCanvas& Canvas) {
+  TCustomEdit::PaintWindow(Canvas);
+  SyncBar();  // the view may have followed the caret while it painted
+}
+
+// Working in the box brings the view back to the caret.
+void TMemo::KeyDown(uint16_t& Key, TShiftState Shift) {
+  keepView_ = false;
+  TCustomEdit::KeyDown(Key, Shift);
+}
+
+void TMemo::KeyPress(char& Key) {
+  keepView_ = false;
+  TCustomEdit::KeyPress(Key);
+}
+
+void TMemo::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
+  keepView_ = false;
+  TCustomEdit::MouseDown(Button, Shift, X, Y);
+}
+
+void TMemo::Resize() {
+  PlaceBar();
+  TCustomEdit::Resize();
 }
 
 bool TMemo::WantsKey(uint16_t Key) const {

@@ -164,10 +164,17 @@ protected:
   std::string DisplayText() const;
   /// Inserts typed text at the caret (replacing the selection), honouring MaxLength.
   bool InsertTyped(const std::string& S);
+  /// Pixels kept free at the right inside the frame (a memo's scroll bar); 0 by default.
+  virtual int32_t ReservedRight() const { return 0; }
+  /// Lines of the font that fit the box (at least 1).
+  int32_t VisibleRows();
   /// Scroll offset of the first visible character column in pixels.
   int32_t scrollX_ = 0;
   /// First visible line of a multi-line box.
   int32_t topLine_ = 0;
+  /// True while a scroll bar holds the view away from the caret: painting then leaves
+  /// topLine_ alone until the user types, clicks or the text changes.
+  bool keepView_ = false;
 
 private:
   void SetCaretInternal(int32_t Pos, bool Extend);
@@ -194,8 +201,11 @@ public:
   using TCustomEdit::TCustomEdit;
 };
 
-/// Scroll bars of a memo (stored; the memo scrolls with the caret).
+/// Scroll bars of a memo: ssVertical and ssBoth show a vertical TScrollBar inside its frame;
+/// sideways the memo scrolls with the caret (ssHorizontal is stored).
 enum TScrollStyle : uint8_t { ssNone, ssHorizontal, ssVertical, ssBoth };
+
+class TScrollBar;
 
 /// A multi-line edit box. Lines are kept in GetLines(); Text joins them with CR LF.
 class TMemo : public TCustomEdit {
@@ -211,16 +221,27 @@ public:
   bool GetWantTabs() const { return wantTabs_; }
   /// Sets WantTabs.
   void SetWantTabs(bool Value) { wantTabs_ = Value; }
-  /// Scroll bars (stored).
+  /// Scroll bars (ssNone).
   TScrollStyle GetScrollBars() const { return scrollBars_; }
-  /// Sets ScrollBars.
-  void SetScrollBars(TScrollStyle Value) { scrollBars_ = Value; }
+  /// Sets ScrollBars: with ssVertical or ssBoth a vertical bar scrolls the lines (the caret
+  /// stays where it is until the user types or moves it).
+  void SetScrollBars(TScrollStyle Value);
+  /// The first line shown (0-based).
+  int32_t GetTopLine() const { return topLine_; }
   bool WantsKey(uint16_t Key) const override;
+  /// The vertical bar lies in the frame, outside the text.
+  TRect ChildArea(const TControl* Child) const override;
 
 protected:
   bool MultiLine() const override { return true; }
   void Change() override;
   void TextChanged() override;
+  void PaintWindow(TCanvas& Canvas) override;
+  void Resize() override;
+  int32_t ReservedRight() const override;
+  void KeyDown(uint16_t& Key, TShiftState Shift) override;
+  void KeyPress(char& Key) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
 
 private:
   TStringList lines_;
@@ -228,6 +249,9 @@ private:
   bool wantReturns_ = true;
   bool wantTabs_ = false;
   TScrollStyle scrollBars_ = ssNone;
+  TScrollBar* vertBar_ = nullptr;  // owned by the memo (component ownership)
+  void PlaceBar();
+  void SyncBar();
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -39,6 +39,9 @@
 // - Graticule (point-based models): extents clamped to ±90 / ±180; line k of a family is
 //   (k0 + k) / f, not a sum of steps; at most MaxGratLinesPerFamily lines per family; a range
 //   of zero with GratLineDist 0 draws no lines of that family.
+// - Graticule vertices and landmarks are placed from their unrounded map pixel (the rounded
+//   one, scaled up, made lines step and symbols jump by whole map pixels when zoomed in); at
+//   magnification 1 both give the same control pixel.
 // - Landmark sizes and lengths are limited to 0 .. MaxSymbolExtent pixels before they enter
 //   pixel arithmetic.
 // - PrintIt, CopyToOpenPrinter, CalcExtentsOfPrint, CopyToBMP and CopyEntireMapToClipboard are

@@ -205,8 +205,8 @@ void TGeoMap::DrawPointGraticule(TCanvas& C, const TView& V) {
         bool pen = false;
         for (int32_t i = 0; i < vertices; ++i) {
           auto [lat, lon] = position(i);
-          int32_t x = 0, y = 0;
-          if (!calib_->CalcPixelCoords(lat, lon, x, y)) {
+          double x = 0, y = 0;
+          if (!calib_->CalcPixelCoordsExact(lat, lon, x, y)) {
             pen = false;
             continue;
           }
@@ -275,8 +275,8 @@ void TGeoMap::DrawLandMarks(TCanvas& C, const TView& V) {
     const TLandMark m = lm.GetLandMarkData(i);
     if (!lm.GetClassVisibility(m.LMClass)) continue;
     if (p < 1.0 && !BRandom(p)) continue;
-    int32_t x = 0, y = 0;
-    if (!calib_->CalcPixelCoords(m.Latitude, m.Longitude, x, y)) continue;
+    double x = 0, y = 0;
+    if (!calib_->CalcPixelCoordsExact(m.Latitude, m.Longitude, x, y)) continue;
     TPoint P = ToControl(V, x, y);
     bool handled = false;
     if (OnDrawLandmark) OnDrawLandmark(this, handled, C, P, m);
@@ -292,8 +292,8 @@ void TGeoMap::DrawHighLight(TCanvas& C, const TView& V) {
   if (h < 1 || h > lm.GetNumLandMarks()) return;
   const TLandMark m = lm.GetLandMarkData(h);
   if (!lm.GetClassVisibility(m.LMClass)) return;
-  int32_t x = 0, y = 0;
-  if (!calib_->CalcPixelCoords(m.Latitude, m.Longitude, x, y)) return;
+  double x = 0, y = 0;
+  if (!calib_->CalcPixelCoordsExact(m.Latitude, m.Longitude, x, y)) return;
   TPoint P = ToControl(V, x, y);
   bool handled = false;
   if (OnDrawLandmark) OnDrawLandmark(this, handled, C, P, m);

@@ -5,9 +5,12 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gallery.h"
+#include "gui/vek_rasterlab.h"
 #include "gui/vek_sevenseg.h"
+#include "platform/graphics/canvas.h"
 #include "platform/controls/application.h"
 #include "platform/controls/extctrls.h"
 #include "platform/controls/stdctrls.h"
@@ -94,6 +97,105 @@ SevenSegForm BuildSevenSegForm() {
   return s;
 }
 
+struct RasterForm {
+  TForm* Form = nullptr;
+  TRasterLab* Ticker = nullptr;
+  std::vector<TRasterLab*> Scrolling;
+  // The headless gallery host starts afresh for every picture: the labels start their timers again.
+  void Restart() const {
+    for (TRasterLab* l : Scrolling) l->UpdateTimer();
+  }
+};
+
+TLabel* WhiteCaption(TForm* f, int x, int y, const std::string& text) {
+  auto* l = Put<TLabel>(f, f, x, y);
+  l->SetCaption(text);
+  l->GetFont().SetColor(clWhite);
+  return l;
+}
+
+RasterForm BuildRasterForm() {
+  RasterForm r;
+  TForm* f = r.Form = new TForm(Application);
+  f->SetCaption("Dot-matrix labels");
+  f->SetClientWidth(640);
+  f->SetClientHeight(330);
+  f->SetColor(TColor(0x404040));
+
+  WhiteCaption(f, 12, 8, "Scrolling to the left every 40 ms (built-in 7 x 12 font, Western accents)");
+  r.Ticker = Put<TRasterLab>(f, f, 12, 28, 616, 0);
+  r.Ticker->SetText("Gr\xF6\xDF" "e \xC4pfel \xB7 Cr\xE8me br\xFBl\xE9" "e \xE0 la carte \xB7 Se\xF1or M\xFCller "
+                    "zahlt 12,50 \x80 \xB7 \xC7" "a va? \xB7 \xD8resund \xC6\xD8\xC5 \xB7 S\xE3o Jo\xE3o \xBF" "Qu\xE9?");
+  r.Ticker->SetDotSize(3);
+  r.Ticker->SetDotSpacing(1);
+  r.Ticker->SetAutoHeight(true);
+  r.Ticker->SetPosY(1 + 0);
+  r.Ticker->SetScrollIncrement(2);
+  r.Ticker->SetScrollInterval(40);
+  r.Ticker->SetScrollMode(rdsmLeft);
+  r.Scrolling.push_back(r.Ticker);
+
+  WhiteCaption(f, 12, 92, "Departure board: amber, continuous raster, centred");
+  auto* board = Put<TRasterLab>(f, f, 12, 112, 616, 0);
+  board->SetColorDotOn(TColor(0x00B0FF));
+  board->SetColorDotOff(TColor(0x102030));
+  board->SetCharBlockMode(rdbmRaster);
+  board->SetDotSize(2);
+  board->SetFrameStyle(fsEtched);
+  board->SetAutoHeight(true);
+  board->SetAutoCenter(true);
+  board->SetText("Z\xFCrich 14:05  Gleis 7  Gen\xE8ve \xB7 Besan\xE7on");
+
+  WhiteCaption(f, 12, 160, "Red, no raster, fixed width");
+  auto* red = Put<TRasterLab>(f, f, 12, 180, 300, 0);
+  red->SetColorDotOn(TColor(0x3030FF));
+  red->SetCharBlockMode(rdbmOff);
+  red->SetProportional(false);
+  red->SetDotSize(2);
+  red->SetAutoHeight(true);
+  red->SetText("\xC9T\xC9 \xBD \xBC \xBE 42\xB0");
+
+  WhiteCaption(f, 328, 160, "Scrolling up, blue");
+  auto* up = Put<TRasterLab>(f, f, 328, 180, 300, 0);
+  up->SetColorDotOn(TColor(0xFFC040));
+  up->SetColorDotOff(TColor(0x302010));
+  up->SetDotSize(2);
+  up->SetAutoHeight(true);
+  up->SetAutoCenter(true);
+  up->SetText("\xAB Na\xEFve caf\xE9 \xBB");
+  up->SetScrollInterval(80);
+  up->SetScrollMode(rdsmUp);
+  r.Scrolling.push_back(up);
+
+  WhiteCaption(f, 12, 222, "Sampled from a platform font (Sans, 11 pt), dot size 2, scrolling right");
+  auto* sampled = Put<TRasterLab>(f, f, 12, 242, 616, 0);
+  sampled->SetDotSize(2);
+  sampled->GetFont().SetName("Arial");
+  sampled->GetFont().SetSize(11);
+  sampled->SetAutoHeight(true);
+  sampled->SetText("Sampled glyphs: Hamburg \xDC" "berseeb\xE4" "ren");
+  sampled->SetScrollInterval(30);
+  sampled->SetScrollMode(rdsmRight);
+  r.Scrolling.push_back(sampled);
+  return r;
+}
+
+// Every glyph of the built-in font, 32 to a row, codes 32..255.
+std::unique_ptr<TBitmap> FontChart() {
+  const int p = 3, cell = 8 * p + 4;
+  auto b = std::make_unique<TBitmap>(32 * cell + 8, 7 * (12 * p + 4) + 8);
+  TCanvas& c = b->GetCanvas();
+  c.GetBrush().SetColor(TColor(0x101010));
+  c.FillRect(Rect(0, 0, b->GetWidth(), b->GetHeight()));
+  for (int code = 32; code < 256; ++code) {
+    const int i = code - 32, x = 4 + (i % 32) * cell, y = 4 + (i / 32) * (12 * p + 4);
+    c.GetBrush().SetColor(TColor(0x303030));
+    c.FillRect(Rect(x, y, x + 7 * p, y + 12 * p));
+    PaintChar(c, BuiltInCharMatrix(), x, y, static_cast<char>(code), p - 1, 1, TColor(0x00FF00), 0, 0, true);
+  }
+  return b;
+}
+
 } // namespace
 
 GALLERY_SECTION(70, ShowIndicators, "Indicator displays: seven-segment digits, dot-matrix label, on/off buttons") {
@@ -107,4 +209,20 @@ GALLERY_SECTION(70, ShowIndicators, "Indicator displays: seven-segment digits, d
       ctx.Out << "  clock shows \"" << s.Clock->GetCaption() << "\" on " << s.Clock->GetNumDigits() << " places\n";
     }
   }
+  {
+    RasterForm r = BuildRasterForm();
+    std::unique_ptr<TForm> owner(r.Form);
+    if (!ctx.ShowInWindow(*r.Form)) {
+      r.Restart();
+      auto& host = dynamic_cast<THeadlessHost&>(*Application->GetHost());
+      host.AdvanceClock(40 * 60);  // 60 steps of 2 pixels
+      ctx.Out << "  ticker offset after 60 steps: " << r.Ticker->GetScrollOffsetX() << " pixels\n";
+      ctx.SaveForm(*r.Form, "indicators_rasterlab.png",
+                   "Dot-matrix labels: a ticker with accents mid-scroll, raster styles, fixed width, a sampled font");
+      r.Restart();
+      dynamic_cast<THeadlessHost&>(*Application->GetHost()).AdvanceClock(40 * 150);
+      ctx.SaveForm(*r.Form, "indicators_rasterlab_later.png", "The same labels 6 seconds later");
+    }
+  }
+  ctx.SavePicture(*FontChart(), "indicators_rasterfont.png", "The built-in 7 x 12 dot-matrix font, codes 32..255");
 }

@@ -685,6 +685,21 @@ void TMemo::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t
   TCustomEdit::MouseDown(Button, Shift, X, Y);
 }
 
+bool TMemo::DoMouseWheel(TShiftState Shift, int32_t WheelDelta, TPoint MousePos) {
+  TComponentRef<TControl> self(this);
+  if (TCustomEdit::DoMouseWheel(Shift, WheelDelta, MousePos)) return true;  // a handler took it
+  if (!self || !vertBar_ || !vertBar_->GetVisible()) return false;
+  const int32_t last = vertBar_->LastPosition();
+  const int32_t to = std::clamp(topLine_ - 3 * WheelDelta / 120, 0, std::max(0, last));
+  if (to != topLine_) {
+    topLine_ = to;
+    keepView_ = true;
+    SyncBar();
+    Invalidate();
+  }
+  return true;
+}
+
 void TMemo::Resize() {
   PlaceBar();
   TCustomEdit::Resize();

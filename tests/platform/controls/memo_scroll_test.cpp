@@ -76,3 +76,13 @@ TEST_F(MemoScroll, TheBarMovesTheViewAndTypingBringsTheCaretBack) {
   EXPECT_EQ(Bar()->GetPosition(), memo->GetTopLine());
   EXPECT_GT(memo->GetTopLine(), 20);
 }
+
+TEST_F(MemoScroll, TheWheelScrollsThreeLinesANotchWithinTheRange) {
+  host->Wheel(60, 40, -120);
+  EXPECT_EQ(memo->GetTopLine(), 3);
+  EXPECT_EQ(Bar()->GetPosition(), 3);
+  for (int i = 0; i < 20; ++i) host->Wheel(60, 40, -120);
+  EXPECT_EQ(memo->GetTopLine(), Bar()->LastPosition());  // not past the last page
+  for (int i = 0; i < 20; ++i) host->Wheel(60, 40, 120);
+  EXPECT_EQ(memo->GetTopLine(), 0);
+}

@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
   form->Show();
   map.ZoomFitPage();
   map.ClearZoomHistory();
+  map.SetFocus();
   if (window) {
     vek::Application->SetMainForm(form);
     vek::Application->Run();

@@ -135,7 +135,10 @@ public:
       b->SetParent(bar);
       b->SetBounds(x, 4, w, 24);
       b->SetCaption(caption);
-      b->OnClick = [action](TObject*) { action(); };
+      b->OnClick = [this, action](TObject*) {
+        action();
+        map->SetFocus();  // the wheel goes to the focused control
+      };
       x += w + 6;
       return b;
     };
@@ -150,8 +153,12 @@ public:
     map->SetGratLineDist(15.0);
     map->SetColorGraticule(TColor(0xFFFF80));
     map->OnMouseMove = [this](TObject*, TShiftState, int32_t X, int32_t Y) { ShowPosition(X, Y); };
-    map->OnMouseWheel = [this](TObject*, TShiftState, int32_t Delta, TPoint At, bool& Handled) {
-      ZoomAbout(At, Delta > 0 ? 1.25 : 0.8);
+    map->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int32_t, int32_t) { map->SetFocus(); };
+    map->OnMouseWheel = [this](TObject*, TShiftState, int32_t Delta, TPoint MousePos, bool& Handled) {
+      TPoint at = map->ScreenToClient(MousePos);
+      if (at.X < 0 || at.Y < 0 || at.X >= map->GetWidth() || at.Y >= map->GetHeight())
+        at = TPoint{map->GetWidth() / 2, map->GetHeight() / 2};
+      ZoomAbout(at, Delta > 0 ? 1.25 : 0.8);
       Handled = true;
     };
     map->OnZoomPan = [this](TObject*) { ShowMode(); };

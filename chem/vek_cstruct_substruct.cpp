@@ -30,7 +30,6 @@ struct AtomView {
   int32_t Pieces = 0;  // connected pieces (CountPieces)
   bool Packed = true;  // every list fills slots 1..NB without gaps
   uint64_t Core = 0;   // bit a: atom a is in the 2-core (FindCore)
-  std::array<uint64_t, MaxCTConn + 2> AtLeast{}; // bit a of AtLeast[d]: NB[a] >= d
   uint8_t NB[MaxCTAtoms + 1];
 
   uint8_t Z(int32_t a) const { return E[a - 1].AtNum; }
@@ -158,6 +157,39 @@ struct TSubStrucSearch {
     Fill(Q, q, PackedQ);
   }
 
+  // SumForContained, with the counts of the query's few elements kept apart so that no
+  // count waits for the one before it.
+  static bool Inventory(const TCTab& s, const TCTab& q) {
+    if (q.numAtoms_ > s.numAtoms_)
+      return false;
+    std::array<uint8_t, 4> z{};
+    std::array<int32_t, 4> need{};
+    int32_t kinds = 0;
+    for (int32_t a = 1; a <= q.numAtoms_; ++a) {
+      int32_t k = 0;
+      while (k < kinds && z[k] != q.atoms_[a].AtNum)
+        ++k;
+      if (k == kinds) {
+        if (kinds == 4)
+          return s.SumForContained(q);
+        z[kinds++] = q.atoms_[a].AtNum;
+      }
+      ++need[k];
+    }
+    std::array<int32_t, 4> have{};
+    for (int32_t a = 1; a <= s.numAtoms_; ++a) {
+      const uint8_t e = s.atoms_[a].AtNum;
+      have[0] += e == z[0];
+      have[1] += e == z[1];
+      have[2] += e == z[2];
+      have[3] += e == z[3];
+    }
+    for (int32_t k = 0; k < kinds; ++k)
+      if (have[k] < need[k])
+        return false;
+    return true;
+  }
+
   // Points the view at the table's records and counts the connections of every atom. The
   // search reads the first NBonds slots: the lists are kept packed, and a table with a gap in
   // some list (left by a raw SetConnTo) is searched in a packed copy, so its neighbours are
@@ -168,7 +200,6 @@ struct TSubStrucSearch {
     v.Entries = 0;
     v.Packed = true;
     v.NB[0] = 0;
-    v.AtLeast.fill(0);
     for (int32_t a = 1; a <= v.N; ++a) {
       const CTElem& e = t.atoms_[a];
       // Bit k - 1 of used: slot k holds a partner. Eight slots at once, then the last two.
@@ -184,10 +215,7 @@ struct TSubStrucSearch {
       v.Packed = v.Packed && used == (1u << nb) - 1;
       v.NB[a] = nb;
       v.Entries += nb;
-      v.AtLeast[nb] |= uint64_t{1} << a;
     }
-    for (int32_t d = MaxCTConn; d >= 0; --d)
-      v.AtLeast[d] |= v.AtLeast[d + 1];
     if (!v.Packed) {
       packed.assign(&t.atoms_[1], &t.atoms_[1] + v.N);
       for (CTElem& e : packed) {
@@ -211,6 +239,8 @@ struct TSubStrucSearch {
     std::array<uint8_t, 8> cachedZ{};
     std::array<uint64_t, 8> cachedMask{};
     int32_t cached = 0;
+    std::array<uint64_t, MaxCTConn + 1> atLeast;
+    uint32_t atLeastKnown = 0;
     for (int32_t qa = 1; qa <= Q.N; ++qa) {
       uint64_t bits = 0;
       int32_t c = 0;
@@ -226,7 +256,16 @@ struct TSubStrucSearch {
           cachedMask[cached++] = bits;
         }
       }
-      bits &= S.AtLeast[std::min<int32_t>(Q.NB[qa], MaxCTConn + 1)];
+      // Structure atoms with at least as many connections, once per count the query has.
+      const int32_t nb = Q.NB[qa];
+      if (!((atLeastKnown >> nb) & 1)) {
+        uint64_t m = 0;
+        for (int32_t sa = 1; sa <= S.N; ++sa)
+          m |= uint64_t{S.NB[sa] >= nb} << sa;
+        atLeast[nb] = m;
+        atLeastKnown |= 1u << nb;
+      }
+      bits &= atLeast[nb];
       // The chain-end bit only says where the query stops: a terminal query atom may sit
       // inside a longer chain (methanol's carbon in ethanol).
       const uint8_t need = Q.Attrib(qa) & static_cast<uint8_t>(~atChainEnd);
@@ -240,8 +279,13 @@ struct TSubStrucSearch {
 
   // The ring pre-test: at least as many rings (as TCTab::RingsInMolecule counts them).
   bool PreTests() {
-    S.CountPieces();
     Q.CountPieces();
+    // A structure with atoms has at least one piece: where that bound already gives enough
+    // rings, its pieces need no counting.
+    S.Pieces = S.N > 0 ? 1 : 0;
+    if (S.Rings() >= Q.Rings())
+      return true;
+    S.CountPieces();
     return S.Rings() >= Q.Rings();
   }
 
@@ -398,8 +442,8 @@ struct TSubStrucSearch {
 
 bool TCTab::SearchSubStruc(const TCTab& Query, TSubStrucMap& Map, bool CompareBonds) {
   Map.fill(0);
-  // The inventory first, before anything is copied: it refuses most structures at once.
-  if (Query.GetNumAtoms() == 0 || !SumForContained(Query))
+  // The inventory first, before anything else: it refuses most structures at once.
+  if (Query.GetNumAtoms() == 0 || !TSubStrucSearch::Inventory(*this, Query))
     return false;
   TSubStrucSearch search(*this, Query, Map, CompareBonds, trace_,
                          traceDir_.empty() ? std::string("substrct.txt")

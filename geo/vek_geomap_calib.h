@@ -25,6 +25,8 @@
 // - The conic fit runs the 20-pass grid search and then refines the apex (Levenberg-Marquardt
 //   from the grid's result and from the centre of the circles of equal latitude), keeping a
 //   refined apex only when its error is strictly smaller; the apex may then be fractional.
+// - A biquadratic fit from fewer than six points uses only the terms the points determine
+//   (affine from 3, bilinear from 4 or 5) instead of a minimum-norm guess at the rest.
 // - The biquadratic solve centres and scales its variables (the same least-squares polynomial,
 //   without the digits raw pixel squares cost).
 // - A graticule line with fewer than three points keeps a row with the straight line or
@@ -246,6 +248,8 @@ public:
   /// or more points, otherwise the table becomes one row of zeros.
   bool RecalcGratMat();
   /// Fits the four biquadratic coefficient sets by SVD least squares; a failed set stays zero.
+  /// With 3 points only the affine terms (1, u, v) are fitted, with 4 or 5 the bilinear ones
+  /// (1, u, v, u·v), the others stay 0; 6 and more fit all six.
   void CalcBiquadraticCalibration();
   /// Searches the cone apex on a shrinking grid and fits the conic parameters (needs 3 points;
   /// with fewer the parameters are kept).

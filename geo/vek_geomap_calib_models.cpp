@@ -245,7 +245,15 @@ void TGeoMapCalibration::CalcBiquadraticCalibration() {
   biquad_ = TBiquadCoeffs{};
   const int32_t n = CalQuadCount();
   if (n < 1) return;
-  TMatrix design(6, n);
+  // Fewer points than the six terms cannot fix them all: the surplus terms would take whatever
+  // the minimum-norm solution gives (errors of hundreds of pixels with four or five points).
+  // So three points fit the affine terms 1, u, v and four or five the bilinear 1, u, v, u·v;
+  // six and more fit all six.
+  std::vector<int> terms = {1, 2, 3, 4, 5, 6};
+  if (n == 3) terms = {1, 2, 3};
+  else if (n == 4 || n == 5) terms = {1, 2, 3, 5};
+  const int32_t k = int32_t(terms.size());
+  TMatrix design(k, n);
   TVector lat(n), lon(n), px(n), py(n);
   for (int32_t i = 1; i <= n; ++i) {
     const TCalQuad& q = calibData_.CalQuads[i];
@@ -278,12 +286,8 @@ void TGeoMapCalibration::CalcBiquadraticCalibration() {
       const TCalQuad& q = calibData_.CalQuads[i];
       // Products in double: X·Y of two 32-bit pixel values overflows 32 bits.
       const double u = (uOf(q) - mu) / su, v = (vOf(q) - mv) / sv;
-      design.SetVal(1, i, 1.0);
-      design.SetVal(2, i, u);
-      design.SetVal(3, i, v);
-      design.SetVal(4, i, u * u);
-      design.SetVal(5, i, u * v);
-      design.SetVal(6, i, v * v);
+      const double value[7] = {0.0, 1.0, u, v, u * u, u * v, v * v};
+      for (int32_t j = 1; j <= k; ++j) design.SetVal(j, i, value[terms[size_t(j - 1)]]);
     }
   };
   // The solver destroys its matrix, so each solve gets a fresh copy of the design.
@@ -292,8 +296,10 @@ void TGeoMapCalibration::CalcBiquadraticCalibration() {
     a.Clone(design);
     TVector sol;
     if (!SolveLeastSquaresSVD(a, rhs, sol)) return;
-    const double a1 = sol.GetVal(1), a2 = sol.GetVal(2), a3 = sol.GetVal(3);
-    const double a4 = sol.GetVal(4), a5 = sol.GetVal(5), a6 = sol.GetVal(6);
+    double full[7] = {};
+    for (int32_t j = 1; j <= k; ++j) full[terms[size_t(j - 1)]] = sol.GetVal(j);
+    const double a1 = full[1], a2 = full[2], a3 = full[3];
+    const double a4 = full[4], a5 = full[5], a6 = full[6];
     // u' = p·u + q, v' = r·v + t.
     const double p = 1.0 / su, q = -mu / su, r = 1.0 / sv, t = -mv / sv;
     RangeArray<double, 1, 6> c{};

@@ -385,3 +385,39 @@ TEST(GeoMapSymbols, CircleSpadeUserDefinedAndUnknownElements) {
   DrawLandMarkSymbolOnCanvas(h.b.GetCanvas(), 50, 50, lmArrowFrom, clRed, clBlue, -5, 45, 2000000000, false);
   EXPECT_EQ(h.at(99, 1), clRed);  // the shaft runs off the canvas to the upper right
 }
+
+TEST(GeoMapCalibration, FewBiquadraticPointsFitTheTermsTheyDetermine) {
+  // A map whose pixels follow a bilinear law (x and y from lat, long and lat · long): three
+  // points fit the affine part, four the bilinear part exactly; before, four or five points
+  // converted hundreds of pixels off.
+  Headless();
+  auto pixel = [](double lat, double lon) {
+    return std::pair{100.0 + 8.0 * lon + 0.05 * lat * lon, 300.0 - 9.0 * lat + 0.02 * lat * lon};
+  };
+  const std::pair<double, double> pts[] = {{10, 5}, {30, 5}, {10, 40}, {30, 40}, {20, 20}};
+  for (int n : {3, 4, 5}) {
+    TGeoMapCalibration cal;
+    cal.SetMapSize(1000, 1000);
+    for (int i = 0; i < n; ++i) {
+      auto [x, y] = pixel(pts[i].first, pts[i].second);
+      cal.AddCalibPoint(pts[i].first, pts[i].second, Round(x), Round(y));
+    }
+    // Every point the fit used comes back where it was clicked.
+    for (int i = 0; i < n; ++i) {
+      auto [ex, ey] = pixel(pts[i].first, pts[i].second);
+      double x = 0, y = 0;
+      ASSERT_TRUE(cal.CalcPixelCoordsExact(pts[i].first, pts[i].second, x, y)) << n;
+      EXPECT_NEAR(x, ex, 1.0) << n << " point " << i;
+      EXPECT_NEAR(y, ey, 1.0) << n << " point " << i;
+    }
+    if (n == 3) continue;  // the affine fit cannot follow the lat · long term between them
+    double x = 0, y = 0;
+    ASSERT_TRUE(cal.CalcPixelCoordsExact(25.0, 30.0, x, y)) << n;
+    auto [ex, ey] = pixel(25.0, 30.0);
+    EXPECT_NEAR(x, ex, 1.5) << n;
+    EXPECT_NEAR(y, ey, 1.5) << n;
+    bool v1 = false, v2 = false;
+    EXPECT_NEAR(cal.CalcLatitude(Round(ex), Round(ey), v1), 25.0, 0.2) << n;
+    EXPECT_NEAR(cal.CalcLongitude(Round(ex), Round(ey), v2), 30.0, 0.2) << n;
+  }
+}

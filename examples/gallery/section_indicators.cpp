@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gallery.h"
+#include "gui/vek_onoffbut.h"
 #include "gui/vek_rasterlab.h"
 #include "gui/vek_sevenseg.h"
 #include "platform/graphics/canvas.h"
@@ -196,6 +197,108 @@ std::unique_ptr<TBitmap> FontChart() {
   return b;
 }
 
+// A brushed-steel panel of diagonal stripes: the transparent buttons stand on it.
+class TStripes : public TGraphicControl {
+public:
+  explicit TStripes(TComponent* AOwner) : TGraphicControl(AOwner) { SetControlStyle(GetControlStyle() | csOpaque); }
+
+protected:
+  void Paint() override {
+    TCanvas& c = GetCanvas();
+    for (int32_t y = 0; y < GetHeight(); ++y)
+      for (int32_t x = 0; x < GetWidth(); ++x)
+        c.SetPixels(x, y, ((x + y) / 6) % 2 ? TColor(0x8C7A68) : TColor(0x6E5E50));
+  }
+};
+
+struct ButtonForm {
+  TForm* Form = nullptr;
+  std::vector<TOnOffBut*> Buttons;
+  TOnOffBut* Check = nullptr;
+  TOnOffBut* Radio[3] = {};
+  TOnOffBut* Speed = nullptr;
+  TLabel* Status = nullptr;
+};
+
+ButtonForm BuildButtonForm() {
+  ButtonForm r;
+  TForm* f = r.Form = new TForm(Application);
+  f->SetCaption("On/off buttons");
+  f->SetClientWidth(760);
+  f->SetClientHeight(560);
+  struct Cell { TOnOffButStyle Style; const char* Name; };
+  const Cell cells[] = {
+      {oobsUser, "oobsUser"},           {oobsCheckbox, "Checkbox"},     {oobsRadioBut, "RadioBut"},
+      {oobsSlideTB, "SlideTB"},         {oobsSlideLR, "SlideLR"},       {oobsColSlideTB, "ColSlideTB"},
+      {oobsColSlideLR, "ColSlideLR"},   {oobsLedRedGreen, "LedRedGreen"}, {oobsArrowTopRgt, "ArrowTopRgt"},
+      {oobsArrowUpDown, "ArrowUpDown"}, {oobsArrowLeftRight, "ArrowLeftRight"}, {oobsTrafficLPed, "TrafficLPed"},
+      {oobsBeveledLed, "BeveledLed"},   {oobsSmileyYellow, "SmileyYellow"}, {oobsSmileyRedGrn, "SmileyRedGrn"},
+      {oobsBulb, "Bulb"},               {oobsButLamp, "ButLamp"},       {oobsHDLeft, "HDLeft"},
+      {oobsHDRight, "HDRight"},         {oobsUser1, "User1"},           {oobsUser2, "User2"},
+      {oobsUser3, "User3"},             {oobsUser4, "User4"},           {oobsUser5, "User5"}};
+  // Every style twice: on and off, enabled, in a grid of 8 per row.
+  const int cw = 92, ch = 104;
+  for (int i = 0; i < 24; ++i) {
+    const int x = 8 + (i % 8) * cw, y = 8 + (i / 8) * ch;
+    auto* b = Put<TOnOffBut>(f, f, x, y, cw - 4, ch - 4);
+    b->SetButtonStyle(cells[i].Style);
+    b->SetBottomText(cells[i].Name);
+    b->SetOnOff(i % 2 == 0);
+    r.Buttons.push_back(b);
+  }
+  r.Check = r.Buttons[1];
+  // A radio group of three LEDs, AllowAllOff false, with texts at their right.
+  auto* groupCap = Put<TLabel>(f, f, 8, 324);
+  groupCap->SetCaption("Radio group (GroupIndex 1, AllowAllOff false):");
+  for (int i = 0; i < 3; ++i) {
+    auto* b = Put<TOnOffBut>(f, f, 8 + i * 130, 342, 124, 40);
+    b->SetButtonStyle(oobsBeveledLed);
+    b->SetAutoCenter(false);
+    b->SetLeftSpace(6);
+    b->SetRightText(i == 0 ? "Pump" : i == 1 ? "Valve" : "Heater");
+    b->SetOnOff(i == 0);
+    b->SetGroupIndex(1);
+    b->SetAllowAllOff(false);
+    r.Radio[i] = b;
+  }
+  r.Radio[0]->SetOnOff(true);
+  auto* speedCap = Put<TLabel>(f, f, 420, 324);
+  speedCap->SetCaption("Push button (oobmSpeedBut) and disabled ones:");
+  r.Speed = Put<TOnOffBut>(f, f, 420, 342, 120, 60);
+  r.Speed->SetButtonStyle(oobsButLamp);
+  r.Speed->SetMode(oobmSpeedBut);
+  r.Speed->SetFrameStyle(fsNone);
+  for (int i = 0; i < 2; ++i) {
+    auto* d = Put<TOnOffBut>(f, f, 548 + i * 104, 342, 100, 60);
+    d->SetButtonStyle(i ? oobsSmileyYellow : oobsSlideLR);
+    d->SetLeftText("Off");
+    d->SetOnOff(i == 0);
+    d->SetEnabled(false);
+  }
+  // Transparent buttons over a striped panel, texts in white.
+  auto* panelCap = Put<TLabel>(f, f, 8, 412);
+  panelCap->SetCaption("Transparent over a patterned parent (the $EBBEEB pixels and the background show the stripes):");
+  Put<TStripes>(f, f, 8, 430, 744, 96);
+  const TOnOffButStyle onStripes[] = {oobsTrafficLPed, oobsBulb, oobsColSlideTB, oobsSmileyRedGrn, oobsArrowTopRgt, oobsHDRight};
+  for (int i = 0; i < 6; ++i) {
+    auto* b = Put<TOnOffBut>(f, f, 12 + i * 124, 430, 120, 96);
+    b->SetButtonStyle(onStripes[i]);
+    b->SetTransparent(true);
+    b->SetFrameStyle(fsNone);
+    b->SetColorText(clWhite);
+    b->SetRightText(i % 2 ? "off" : "on");
+    b->SetOnOff(i % 2 == 0);
+  }
+  r.Status = Put<TLabel>(f, f, 8, 536);
+  r.Status->SetCaption("Click any picture to switch it.");
+  for (TOnOffBut* b : r.Buttons) {
+    b->OnClick = [b, status = r.Status](TObject*) {
+      status->SetCaption(b->GetBottomText() + (b->GetOnOff() ? " switched on" : " switched off"));
+    };
+  }
+  return r;
+}
+
 } // namespace
 
 GALLERY_SECTION(70, ShowIndicators, "Indicator displays: seven-segment digits, dot-matrix label, on/off buttons") {
@@ -222,6 +325,26 @@ GALLERY_SECTION(70, ShowIndicators, "Indicator displays: seven-segment digits, d
       r.Restart();
       dynamic_cast<THeadlessHost&>(*Application->GetHost()).AdvanceClock(40 * 150);
       ctx.SaveForm(*r.Form, "indicators_rasterlab_later.png", "The same labels 6 seconds later");
+    }
+  }
+  {
+    ButtonForm r = BuildButtonForm();
+    std::unique_ptr<TForm> owner(r.Form);
+    if (!ctx.ShowInWindow(*r.Form)) {
+      THeadlessHost& host = Headless();
+      // A user at work: the check box ticked off, the second LED of the group chosen.
+      auto centre = [](TControl* c) {
+        return TPoint{c->GetLeft() + c->GetWidth() / 2, c->GetTop() + c->GetHeight() / 2};
+      };
+      const TPoint chk = centre(r.Check);
+      host.Click(chk.X, chk.Y);
+      TOnOffBut* valve = r.Radio[1];
+      host.Click(valve->GetLeft() + valve->GetLeftSpace() + valve->GetGlyphWidth() / 2, valve->GetTop() + 20);
+      ctx.Out << "  after two clicks: check box " << (r.Check->GetOnOff() ? "on" : "off") << ", group: pump "
+              << r.Radio[0]->GetOnOff() << " valve " << r.Radio[1]->GetOnOff() << " heater " << r.Radio[2]->GetOnOff()
+              << "\n";
+      ctx.SaveForm(*r.Form, "indicators_onoffbut.png",
+                   "On/off buttons: every picture style on and off, a radio group, a push button, disabled and transparent ones");
     }
   }
   ctx.SavePicture(*FontChart(), "indicators_rasterfont.png", "The built-in 7 x 12 dot-matrix font, codes 32..255");

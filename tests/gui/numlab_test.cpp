@@ -236,19 +236,7 @@ TEST_F(NumLab, DisabledCaptionsAreEngravedAndTheValueGrey) {
   EXPECT_FALSE(greyLeft.IsEmpty());
   // Left caption: the white copy lies one pixel to the lower right of the grey one; right
   // caption (right-aligned): one pixel to the lower left.
-  auto boundsIn = [&](int32_t x1, int32_t x2, TColor c) {
-    TRect r{};
-    bool any = false;
-    for (int32_t y = 0; y < 28; ++y)
-      for (int32_t x = x1; x < x2; ++x)
-        if (Px(*b, x, y) == c) {
-          if (!any) r = Rect(x, y, x + 1, y + 1);
-          r.Left = std::min(r.Left, x); r.Top = std::min(r.Top, y);
-          r.Right = std::max(r.Right, x + 1); r.Bottom = std::max(r.Bottom, y + 1);
-          any = true;
-        }
-    return r;
-  };
+  auto boundsIn = [&](int32_t x1, int32_t x2, TColor c) { return vek::test::BoundsOfColor(*b, c, Rect(x1, 0, x2, 28)); };
   const TRect lw = boundsIn(0, 34, clWhite), lg = boundsIn(0, 34, TColor(0x808080));
   EXPECT_EQ(lw.Left, lg.Left + 1);
   EXPECT_EQ(lw.Top, lg.Top + 1);

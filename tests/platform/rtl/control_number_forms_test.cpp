@@ -19,7 +19,7 @@ struct StarCase {
   const char* Expected;
 };
 
-TEST(ReviewNumText, StarFormsOfTheNumericLabel) {
+TEST(ControlNumberForms, StarFormsOfTheNumericLabel) {
   const StarCase cases[] = {
       {'f', 2, 1234.5, "1234.50"},
       {'f', 2, -3.0, "-3.00"},
@@ -48,7 +48,7 @@ TEST(ReviewNumText, StarFormsOfTheNumericLabel) {
   EXPECT_EQ(Format(TFormatSettings{',', '.'}, "%*.*f", 1, 2, 1234.5), "1234,50");
 }
 
-TEST(ReviewNumText, IntegerFormRoundsHalvesToEven) {
+TEST(ControlNumberForms, IntegerFormRoundsHalvesToEven) {
   const struct {
     double Value;
     const char* Expected;
@@ -56,7 +56,7 @@ TEST(ReviewNumText, IntegerFormRoundsHalvesToEven) {
   for (const auto& c : cases) EXPECT_EQ(Format("%*.*d", 1, 0, Round64(c.Value)), c.Expected) << c.Value;
 }
 
-TEST(ReviewNumText, ScientificFieldOfTheInputControls) {
+TEST(ControlNumberForms, ScientificFieldOfTheInputControls) {
   // The scientific text for field width |width| + 2 from which the input control's form is cut:
   // a sign position, one digit, the point, |width| - 7 digits, E, sign and four digits.
   EXPECT_EQ(StrFixed(123.456, 14, -1), " 1.23456E+0002");
@@ -68,7 +68,7 @@ TEST(ReviewNumText, ScientificFieldOfTheInputControls) {
   EXPECT_EQ(StrFixed(-7.25, 6, 0), "    -7");
 }
 
-TEST(ReviewNumText, CalibrationFileNumberForms) {
+TEST(ControlNumberForms, CalibrationFileNumberForms) {
   // Positions with exactly 5 decimals and no leading blanks, the resolution with 3, the
   // graticule value in the shortest general form of up to 15 significant digits.
   EXPECT_EQ(Format("%.5f", -12.3456), "-12.34560");

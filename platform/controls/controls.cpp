@@ -45,9 +45,45 @@ void TControl::StoreBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t 
   height_ = std::max(AHeight, 0);
 }
 
+void TSizeConstraints::Assign(const TPersistent* Source) {
+  const auto* src = dynamic_cast<const TSizeConstraints*>(Source);
+  if (!src) {
+    TPersistent::Assign(Source);
+    return;
+  }
+  minWidth_ = src->minWidth_;
+  maxWidth_ = src->maxWidth_;
+  minHeight_ = src->minHeight_;
+  maxHeight_ = src->maxHeight_;
+  if (control_) control_->ConstraintsChanged();
+  if (OnChange) OnChange(this);
+}
+
+void TSizeConstraints::Update(int32_t& Field, int32_t Value) {
+  Value = std::max(Value, 0);
+  if (Field == Value) return;
+  Field = Value;
+  if (control_) control_->ConstraintsChanged();
+  if (OnChange) OnChange(this);
+}
+
+void TSizeConstraints::Constrain(int32_t& Width, int32_t& Height) const {
+  if (maxWidth_ > 0) Width = std::min(Width, maxWidth_);
+  if (maxHeight_ > 0) Height = std::min(Height, maxHeight_);
+  Width = std::max(Width, minWidth_);
+  Height = std::max(Height, minHeight_);
+}
+
+void TControl::ConstraintsChanged() {
+  int32_t w = width_, h = height_;
+  constraints_.Constrain(w, h);
+  if (w != width_ || h != height_) SetBounds(left_, top_, w, h);
+}
+
 void TControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
   AWidth = std::max(AWidth, 0);
   AHeight = std::max(AHeight, 0);
+  constraints_.Constrain(AWidth, AHeight);
   bool sized = AWidth != width_ || AHeight != height_;
   if (!sized && ALeft == left_ && ATop == top_) return;
   if (sized && !CanResize(AWidth, AHeight)) {

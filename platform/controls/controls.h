@@ -121,6 +121,43 @@ using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, int32
 /// Milliseconds within which a second press counts as a double click.
 constexpr uint32_t DoubleClickTime = 500;
 
+class TControl;
+
+/// Size limits of a control in pixels; 0 means no limit. SetBounds and alignment keep the
+/// control's size within them; when a minimum exceeds its maximum the minimum wins.
+class TSizeConstraints : public TPersistent {
+public:
+  /// The limits of Control (which may be nullptr for a free-standing record).
+  explicit TSizeConstraints(TControl* Control) : control_(Control) {}
+  /// Copies the four limits of another TSizeConstraints and applies them.
+  void Assign(const TPersistent* Source) override;
+  /// Smallest width (0).
+  int32_t GetMinWidth() const { return minWidth_; }
+  /// Sets MinWidth (negative counts as 0) and resizes the control when needed.
+  void SetMinWidth(int32_t Value) { Update(minWidth_, Value); }
+  /// Largest width (0: none).
+  int32_t GetMaxWidth() const { return maxWidth_; }
+  /// Sets MaxWidth.
+  void SetMaxWidth(int32_t Value) { Update(maxWidth_, Value); }
+  /// Smallest height (0).
+  int32_t GetMinHeight() const { return minHeight_; }
+  /// Sets MinHeight.
+  void SetMinHeight(int32_t Value) { Update(minHeight_, Value); }
+  /// Largest height (0: none).
+  int32_t GetMaxHeight() const { return maxHeight_; }
+  /// Sets MaxHeight.
+  void SetMaxHeight(int32_t Value) { Update(maxHeight_, Value); }
+  /// Width and height brought within the limits.
+  void Constrain(int32_t& Width, int32_t& Height) const;
+  /// Fired after a limit changed.
+  TNotifyEvent OnChange;
+
+private:
+  void Update(int32_t& Field, int32_t Value);
+  TControl* control_;
+  int32_t minWidth_ = 0, maxWidth_ = 0, minHeight_ = 0, maxHeight_ = 0;
+};
+
 /// A visual element: bounds, parent, look, mouse input.
 class TControl : public TComponent {
 public:
@@ -151,6 +188,11 @@ public:
   TRect GetBoundsRect() const { return Bounds(left_, top_, width_, height_); }
   /// Sets the bounds from a rectangle.
   void SetBoundsRect(const TRect& R) { SetBounds(R.Left, R.Top, R.Width(), R.Height()); }
+  /// Size limits that SetBounds and alignment honour (none at creation).
+  TSizeConstraints& GetConstraints() { return constraints_; }
+  const TSizeConstraints& GetConstraints() const { return constraints_; }
+  /// Copies the limits of Value and applies them.
+  void SetConstraints(const TSizeConstraints& Value) { constraints_.Assign(&Value); }
   /// The client area in client coordinates: (0, 0, ClientWidth, ClientHeight).
   virtual TRect GetClientRect() const;
   /// Width of the client area.
@@ -424,8 +466,13 @@ private:
   // then this control's own painting. At is this control's top-left.
   void PaintBackgroundTo(TBitmap& Target, int32_t Ppi, TPoint At, const TRect& Clip);
 
+  friend class TSizeConstraints;
+  // Brings the current size within the constraints.
+  void ConstraintsChanged();
+
   TWinControl* parent_ = nullptr;
   int32_t left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+  TSizeConstraints constraints_{this};
   TAlign align_ = alNone;
   TAnchors anchors_ = akLeft | akTop;
   bool visible_ = true;

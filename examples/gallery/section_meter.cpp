@@ -14,6 +14,7 @@
 #include "platform/controls/forms.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/hosts/headless.h"
+#include "platform/rtl/numtext.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ struct Panel {
   std::vector<Gauge> Gauges;
   std::vector<Bar> Bars;
   TTimer* Timer = nullptr;
+  TLabel* Readout = nullptr;
   double T = 0;  // seconds
   void Step(double Dt) {
     T += Dt;
@@ -293,6 +295,17 @@ Panel BuildPanel() {
   sw->SetTextDecPlaces(-2);
   p.Bars.push_back({sw, {50, 1, 6, 0}});
 
+  // The scale value under the mouse pointer, from whichever meter it is over.
+  TLabel* readout = Caption(f, 700, 6, "move the mouse over a scale");
+  readout->GetFont().SetColor(TColor(0x60E0FF));
+  for (Gauge& g : p.Gauges) {
+    g.Meter->OnMouseMoveInMeter = [readout, m = g.Meter](TObject*, bool within, TShiftState, double v) {
+      readout->SetCaption(within ? "pointer at " + FloatToStrF(v, ffGeneral, 4, 0) + " " + m->GetCaption()
+                                 : "pointer outside the scale of " + m->GetCaption());
+    };
+  }
+  p.Readout = readout;
+
   p.Step(0.0);
   p.Timer = new TTimer(f);
   p.Timer->SetInterval(50);
@@ -315,6 +328,10 @@ GALLERY_SECTION(66, ShowGauges, "Gauges: pointer meters and progress bars") {
   THeadlessHost& host = Headless();
   p.Timer->UpdateTimer();
   host.AdvanceClock(2400);  // 48 timer ticks: the readings have moved
+  // The pointer over the top of the voltmeter's scale reads the value there.
+  TMeter* volt = p.Gauges[0].Meter;
+  host.MouseMove(volt->GetLeft() + volt->GetCenterX() + 30, volt->GetTop() + 40);
+  ctx.Out << "  " << p.Readout->GetCaption() << "\n";
   ctx.Out << "  after 2.4 s: " << p.Gauges[0].Meter->GetValue() << " V, upper lamp "
           << (p.Gauges[0].Meter->GetOverFlag() ? "lit" : "off") << "\n";
   ctx.SaveForm(*p.Form, "gauges_panel.png",

@@ -129,8 +129,9 @@ RasterForm BuildRasterForm() {
                     "zahlt 12,50 \x80 \xB7 \xC7" "a va? \xB7 \xD8resund \xC6\xD8\xC5 \xB7 S\xE3o Jo\xE3o \xBF" "Qu\xE9?");
   r.Ticker->SetDotSize(3);
   r.Ticker->SetDotSpacing(1);
-  r.Ticker->SetAutoHeight(true);
-  r.Ticker->SetPosY(1 + 0);
+  // One dot pitch more than the font: the sunken frame's inner line would cover the accents.
+  r.Ticker->SetHeight(12 * 4 + 4);
+  r.Ticker->SetPosY(2);
   r.Ticker->SetScrollIncrement(2);
   r.Ticker->SetScrollInterval(40);
   r.Ticker->SetScrollMode(rdsmLeft);
@@ -143,9 +144,10 @@ RasterForm BuildRasterForm() {
   board->SetCharBlockMode(rdbmRaster);
   board->SetDotSize(2);
   board->SetFrameStyle(fsEtched);
-  board->SetAutoHeight(true);
+  board->SetHeight(12 * 3 + 4);
+  board->SetPosY(2);
   board->SetAutoCenter(true);
-  board->SetText("Z\xFCrich 14:05  Gleis 7  Gen\xE8ve \xB7 Besan\xE7on");
+  board->SetText("Z\xFCrich 14:05 Gleis 7");
 
   WhiteCaption(f, 12, 160, "Red, no raster, fixed width");
   auto* red = Put<TRasterLab>(f, f, 12, 180, 300, 0);
@@ -153,18 +155,18 @@ RasterForm BuildRasterForm() {
   red->SetCharBlockMode(rdbmOff);
   red->SetProportional(false);
   red->SetDotSize(2);
-  red->SetAutoHeight(true);
-  red->SetText("\xC9T\xC9 \xBD \xBC \xBE 42\xB0");
+  red->SetHeight(12 * 3 + 4);
+  red->SetPosY(2);
+  red->SetText("\xC9T\xC9 \xBD 42\xB0");
 
   WhiteCaption(f, 328, 160, "Scrolling up, blue");
-  auto* up = Put<TRasterLab>(f, f, 328, 180, 300, 0);
+  auto* up = Put<TRasterLab>(f, f, 328, 180, 300, 40);
   up->SetColorDotOn(TColor(0xFFC040));
   up->SetColorDotOff(TColor(0x302010));
   up->SetDotSize(2);
-  up->SetAutoHeight(true);
   up->SetAutoCenter(true);
   up->SetText("\xAB Na\xEFve caf\xE9 \xBB");
-  up->SetScrollInterval(80);
+  up->SetScrollInterval(200);
   up->SetScrollMode(rdsmUp);
   r.Scrolling.push_back(up);
 

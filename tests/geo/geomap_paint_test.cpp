@@ -421,3 +421,35 @@ TEST(GeoMapCalibration, FewBiquadraticPointsFitTheTermsTheyDetermine) {
     EXPECT_NEAR(cal.CalcLongitude(Round(ex), Round(ey), v2), 30.0, 0.2) << n;
   }
 }
+
+TEST(GeoMapPaint, ParabolicGraticuleFollowsItsLinesAcrossTheView) {
+  Headless();
+  TGeoMap map(nullptr);
+  TKnownMap km;
+  TBitmap pic;
+  km.Paint(pic);
+  map.SetMapBitMap(pic);
+  map.SetFrameStyle(fsNone);
+  map.SetCalibModel(cmParabolicIp);
+  // Parallel 10 on row 100 and meridian 0 on column 300, clicked at three places each; a
+  // two-point line is kept but draws no curve.
+  for (int32_t x : {100, 250, 400}) map.AddCalibPoint(gtlParallel, 10.0, x, 100);
+  for (int32_t y : {50, 150, 300}) map.AddCalibPoint(gtlMeridian, 0.0, 300, y);
+  for (int32_t x : {80, 120}) map.AddCalibPoint(gtlParallel, -10.0, x, 300);
+  map.SetShowGraticule(sgLines);
+  auto b = Picture(map);
+  EXPECT_GE(test::CountInRow(*b, 100, kBlue), 499);    // spans the whole visible band
+  EXPECT_GE(test::CountInColumn(*b, 300, kBlue), 399);
+  EXPECT_LT(test::CountInRow(*b, 300, kBlue), 5);
+  EXPECT_EQ(test::CountColor(*b, kRed), 0);
+  map.SetShowGraticule(sgPoints);
+  b = Picture(map);
+  EXPECT_LT(test::CountInRow(*b, 100, kBlue), 5);
+  for (TPoint p : {TPoint{100, 100}, TPoint{300, 150}, TPoint{80, 300}}) EXPECT_EQ(Px(*b, p.X, p.Y), kRed);
+  // Zoomed and panned, the line stays on its map row.
+  map.SetShowGraticule(sgLines);
+  map.SetMagnification(2.0);
+  map.SetTopLeft(TPoint{50, 60});
+  b = Picture(map);
+  EXPECT_GE(test::CountInRow(*b, 80, kBlue), 499);
+}

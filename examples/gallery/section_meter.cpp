@@ -308,7 +308,7 @@ Panel BuildPanel() {
 
   p.Step(0.0);
   p.Timer = new TTimer(f);
-  p.Timer->SetInterval(50);
+  p.Timer->SetInterval(100);  // ten readings a second, as a panel instrument updates
   return p;
 }
 
@@ -318,7 +318,7 @@ GALLERY_SECTION(66, ShowGauges, "Gauges: pointer meters and progress bars") {
   Panel p = BuildPanel();
   std::unique_ptr<TForm> owner(p.Form);
   // The timer's handler points at p, which lives until the end of this section.
-  p.Timer->OnTimer = [pp = &p](TObject*) { pp->Step(0.05); };
+  p.Timer->OnTimer = [pp = &p](TObject*) { pp->Step(0.1); };
   // The host that shows the form runs the timer: start it when the form shows.
   p.Form->OnShow = [t = p.Timer](TObject*) { t->UpdateTimer(); };
   if (ctx.ShowInWindow(*p.Form)) {
@@ -327,7 +327,7 @@ GALLERY_SECTION(66, ShowGauges, "Gauges: pointer meters and progress bars") {
   }
   THeadlessHost& host = Headless();
   p.Timer->UpdateTimer();
-  host.AdvanceClock(2400);  // 48 timer ticks: the readings have moved
+  host.AdvanceClock(2400);  // 24 timer ticks: the readings have moved
   // The pointer over the top of the voltmeter's scale reads the value there.
   TMeter* volt = p.Gauges[0].Meter;
   host.MouseMove(volt->GetLeft() + volt->GetCenterX() + 30, volt->GetTop() + 40);

@@ -526,13 +526,14 @@ void TCustomEdit::ScrollToCaret(TCanvas& c) {
     size_t l = LineOf(starts, caret_);
     lineStart = starts[l];
     int32_t lh = std::max(1, c.TextHeight("Ag"));
-    int32_t rows = std::max(1, (GetHeight() - 2 * pad) / lh);
+    int32_t rows = std::max(1, (GetHeight() - 2 * pad - ReservedBottom()) / lh);
     if (!keepView_) {
       if (static_cast<int32_t>(l) < topLine_) topLine_ = static_cast<int32_t>(l);
       if (static_cast<int32_t>(l) >= topLine_ + rows) topLine_ = static_cast<int32_t>(l) - rows + 1;
     }
     topLine_ = std::clamp(topLine_, 0, static_cast<int32_t>(starts.size()) - 1);
   }
+  if (keepView_) return;
   int32_t cx = c.TextWidth(d.substr(static_cast<size_t>(lineStart), static_cast<size_t>(caret_ - lineStart)));
   if (cx - scrollX_ > inner - 1) scrollX_ = cx - inner + 1;
   if (cx < scrollX_) scrollX_ = std::max(0, cx - inner / 3);
@@ -542,13 +543,14 @@ int32_t TCustomEdit::VisibleRows() {
   TCanvas m;
   m.SetFont(GetFont());
   const int32_t pad = borderStyle_ == bsSingle ? 3 : 1;
-  return std::max(1, (GetHeight() - 2 * pad) / std::max(1, m.TextHeight("Ag")));
+  return std::max(1, (GetHeight() - 2 * pad - ReservedBottom()) / std::max(1, m.TextHeight("Ag")));
 }
 
 void TCustomEdit::PaintWindow(TCanvas& c) {
   TRect r = GetClientRect();
   if (borderStyle_ == bsSingle) DrawSunkenFrame(c, r);
   r.Right = std::max(r.Left, r.Right - ReservedRight());
+  r.Bottom = std::max(r.Top, r.Bottom - ReservedBottom());
   bool enabled = IsEnabledInTree();
   c.GetBrush().SetColor(DisabledFace(enabled, GetColor()));
   c.GetBrush().SetStyle(bsSolid);
@@ -623,19 +625,25 @@ void TMemo::SetScrollBars(TScrollStyle Value) {
   if (Value == scrollBars_) return;
   scrollBars_ = Value;
   const bool vert = Value == ssVertical || Value == ssBoth;
-  if (vert && !vertBar_) {
-    vertBar_ = new TScrollBar(this);
-    vertBar_->SetKind(sbVertical);
-    vertBar_->SetParent(this);
-    vertBar_->OnScroll = [this](TObject*, TScrollCode Code, int32_t& Pos) {
+  const bool horz = Value == ssHorizontal || Value == ssBoth;
+  auto make = [this](TScrollBarKind Kind) {
+    auto* bar = new TScrollBar(this);
+    bar->SetKind(Kind);
+    bar->SetParent(this);
+    bar->OnScroll = [this, Kind](TObject*, TScrollCode Code, int32_t& Pos) {
       if (Code == scEndScroll) return;
-      if (Pos == topLine_) return;
-      topLine_ = Pos;  // the caret stays; the view moves
+      int32_t& view = Kind == sbVertical ? topLine_ : scrollX_;
+      if (Pos == view) return;
+      view = Pos;  // the caret stays; the view moves
       keepView_ = true;
       Invalidate();
     };
-  }
+    return bar;
+  };
+  if (vert && !vertBar_) vertBar_ = make(sbVertical);
+  if (horz && !horzBar_) horzBar_ = make(sbHorizontal);
   if (vertBar_) vertBar_->SetVisible(vert);
+  if (horzBar_) horzBar_->SetVisible(horz);
   PlaceBar();
   Invalidate();
 }
@@ -644,28 +652,56 @@ int32_t TMemo::ReservedRight() const {
   return vertBar_ && vertBar_->GetVisible() ? TScrollBar::DefaultSize : 0;
 }
 
+int32_t TMemo::ReservedBottom() const {
+  return horzBar_ && horzBar_->GetVisible() ? TScrollBar::DefaultSize : 0;
+}
+
 TRect TMemo::ChildArea(const TControl* Child) const {
-  if (Child && Child == vertBar_) return Rect(0, 0, GetWidth(), GetHeight());
+  if (Child && (Child == vertBar_ || Child == horzBar_)) return Rect(0, 0, GetWidth(), GetHeight());
   return TCustomEdit::ChildArea(Child);
 }
 
 void TMemo::PlaceBar() {
-  if (!vertBar_) return;
   const int32_t b = GetBorderStyle() == bsSingle ? 2 : 0;  // inside the sunken frame
-  vertBar_->SetBounds(GetWidth() - b - TScrollBar::DefaultSize, b, TScrollBar::DefaultSize,
-                      std::max(0, GetHeight() - 2 * b));
+  const int32_t s = TScrollBar::DefaultSize;
+  if (vertBar_) vertBar_->SetBounds(GetWidth() - b - s, b, s, std::max(0, GetHeight() - 2 * b - ReservedBottom()));
+  if (horzBar_) horzBar_->SetBounds(b, GetHeight() - b - s, std::max(0, GetWidth() - 2 * b - ReservedRight()), s);
   SyncBar();
 }
 
 void TMemo::SyncBar() {
-  if (!vertBar_ || !vertBar_->GetVisible()) return;
-  const int32_t lines = static_cast<int32_t>(LineStarts(DisplayText()).size());
-  vertBar_->SetParams(topLine_, 0, lines - 1, VisibleRows());
-  vertBar_->SetLargeChange(std::max(1, VisibleRows() - 1));
+  const std::string d = DisplayText();
+  const std::vector<int32_t> starts = LineStarts(d);
+  if (vertBar_ && vertBar_->GetVisible()) {
+    vertBar_->SetParams(topLine_, 0, static_cast<int32_t>(starts.size()) - 1, VisibleRows());
+    vertBar_->SetLargeChange(std::max(1, VisibleRows() - 1));
+  }
+  if (horzBar_ && horzBar_->GetVisible()) {
+    // The range is the longest line and a little room for the caret after it.
+    TCanvas m;
+    m.SetFont(GetFont());
+    int32_t widest = 0;
+    for (size_t l = 0; l < starts.size(); ++l) {
+      const int32_t e = LineEnd(d, starts, l);
+      widest = std::max(widest, m.TextWidth(d.substr(static_cast<size_t>(starts[l]), static_cast<size_t>(e - starts[l]))));
+    }
+    const int32_t pad = GetBorderStyle() == bsSingle ? 3 : 1;
+    const int32_t inner = std::max(1, GetWidth() - 2 * pad - ReservedRight());
+    horzBar_->SetParams(scrollX_, 0, std::max(widest + 2, inner) - 1, inner);
+    horzBar_->SetSmallChange(std::max(1, m.TextWidth("n")));
+    horzBar_->SetLargeChange(std::max(1, inner - inner / 8));
+  }
 }
 
 void TMemo::PaintWindow(TCanvas& Canvas) {
   TCustomEdit::PaintWindow(Canvas);
+  if (ReservedRight() > 0 && ReservedBottom() > 0) {
+    // The square where the two bars meet.
+    const int32_t b = GetBorderStyle() == bsSingle ? 2 : 0, sz = TScrollBar::DefaultSize;
+    Canvas.GetBrush().SetColor(clBtnFace);
+    Canvas.GetBrush().SetStyle(bsSolid);
+    Canvas.FillRect(Rect(GetWidth() - b - sz, GetHeight() - b - sz, GetWidth() - b, GetHeight() - b));
+  }
   SyncBar();  // the view may have followed the caret while it painted
 }
 

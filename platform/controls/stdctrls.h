@@ -166,6 +166,8 @@ protected:
   bool InsertTyped(const std::string& S);
   /// Pixels kept free at the right inside the frame (a memo's scroll bar); 0 by default.
   virtual int32_t ReservedRight() const { return 0; }
+  /// Pixels kept free at the bottom inside the frame (a memo's scroll bar); 0 by default.
+  virtual int32_t ReservedBottom() const { return 0; }
   /// Lines of the font that fit the box (at least 1).
   int32_t VisibleRows();
   /// Scroll offset of the first visible character column in pixels.
@@ -201,8 +203,8 @@ public:
   using TCustomEdit::TCustomEdit;
 };
 
-/// Scroll bars of a memo: ssVertical and ssBoth show a vertical TScrollBar inside its frame;
-/// sideways the memo scrolls with the caret (ssHorizontal is stored).
+/// Scroll bars of a memo, TScrollBar children inside its frame: ssVertical scrolls the lines,
+/// ssHorizontal the columns (in pixels, up to the longest line), ssBoth both.
 enum TScrollStyle : uint8_t { ssNone, ssHorizontal, ssVertical, ssBoth };
 
 class TScrollBar;
@@ -223,8 +225,8 @@ public:
   void SetWantTabs(bool Value) { wantTabs_ = Value; }
   /// Scroll bars (ssNone).
   TScrollStyle GetScrollBars() const { return scrollBars_; }
-  /// Sets ScrollBars: with ssVertical or ssBoth a vertical bar scrolls the lines (the caret
-  /// stays where it is until the user types or moves it).
+  /// Sets ScrollBars: the bars move the view while the caret stays where it is, until the
+  /// user types, clicks into the text or moves the caret.
   void SetScrollBars(TScrollStyle Value);
   /// The first line shown (0-based).
   int32_t GetTopLine() const { return topLine_; }
@@ -239,6 +241,7 @@ protected:
   void PaintWindow(TCanvas& Canvas) override;
   void Resize() override;
   int32_t ReservedRight() const override;
+  int32_t ReservedBottom() const override;
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
   void KeyPress(char& Key) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
@@ -252,6 +255,7 @@ private:
   bool wantTabs_ = false;
   TScrollStyle scrollBars_ = ssNone;
   TScrollBar* vertBar_ = nullptr;  // owned by the memo (component ownership)
+  TScrollBar* horzBar_ = nullptr;
   void PlaceBar();
   void SyncBar();
 };

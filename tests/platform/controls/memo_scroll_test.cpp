@@ -86,3 +86,28 @@ TEST_F(MemoScroll, TheWheelScrollsThreeLinesANotchWithinTheRange) {
   for (int i = 0; i < 20; ++i) host->Wheel(60, 40, 120);
   EXPECT_EQ(memo->GetTopLine(), 0);
 }
+
+TEST_F(MemoScroll, BothBarsShareTheFrameAndTheSideBarScrollsTheColumns) {
+  memo->GetLines().Set(0, std::string(60, 'W') + " the end of a long first line");
+  memo->SetScrollBars(ssBoth);
+  memo->SetFocus();
+  host->Key(VK_HOME, ssCtrl);
+  auto shot = form->Snapshot();
+  TScrollBar* side = nullptr;
+  for (int i = 0; i < memo->GetControlCount(); ++i)
+    if (auto* b = dynamic_cast<TScrollBar*>(memo->GetControl(i)); b && b->GetKind() == sbHorizontal) side = b;
+  ASSERT_NE(side, nullptr);
+  EXPECT_EQ(side->GetBoundsRect(), Rect(2, 89 - 2 - 16, 185 - 2 - 16, 89 - 2));
+  EXPECT_EQ(Bar()->GetBoundsRect(), Rect(185 - 2 - 16, 2, 185 - 2, 89 - 2 - 16));
+  EXPECT_EQ(test::Px(*shot, 10 + 185 - 2 - 8, 10 + 89 - 2 - 8), ColorToRGB(clBtnFace));  // the corner
+  EXPECT_GT(side->GetMax(), 185);  // the long line is wider than the box
+  const int32_t caret = memo->GetCaretPos();
+  host->Click(10 + 185 - 2 - 16 - 8, 10 + 89 - 2 - 8);  // the side bar's right arrow
+  host->Click(10 + 185 - 2 - 16 - 8, 10 + 89 - 2 - 8);
+  form->Snapshot();
+  EXPECT_GT(side->GetPosition(), 0);
+  EXPECT_EQ(memo->GetCaretPos(), caret);
+  host->Key(VK_HOME);  // the caret at the line's start again: the view follows it back
+  form->Snapshot();
+  EXPECT_EQ(side->GetPosition(), 0);
+}

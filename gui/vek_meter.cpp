@@ -116,6 +116,12 @@ void TMeter::Update(T& Field, T Value) {
 
 void TMeter::Loaded() {
   TGraphicControl::Loaded();
+  // A stored form is outside input: ends no span can hold fall back to the defaults.
+  if (!UsableRangeEnd(minValue_)) minValue_ = 0;
+  if (!UsableRangeEnd(maxValue_)) maxValue_ = minValue_ + 1;
+  for (double* v : {&value_, &valueSec_, &thresholdLow_, &thresholdHigh_})
+    if (std::isnan(*v)) *v = minValue_;
+  if (logarithmic_ && (minValue_ <= 1e-100 || maxValue_ <= 1e-100)) logarithmic_ = false;
   value_ = std::clamp(value_, minValue_, EffMax());
   if (!backGroundImg_.empty()) {
     try {

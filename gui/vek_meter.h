@@ -152,7 +152,8 @@ public:
   ~TMeter() override;
 
   /// Clamps Value, loads the pictures named while loading (a failure clears the name) and
-  /// repaints.
+  /// repaints. Stored range ends that are not finite or beyond +-1e300 fall back to 0 and
+  /// minimum + 1, NaN values and thresholds to the minimum.
   void Loaded() override;
   /// Inherited, then the layout is recomputed.
   void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;

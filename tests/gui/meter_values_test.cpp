@@ -215,6 +215,19 @@ TEST(MeterLoading, SettersOnlyStoreAndLoadedClampsAndPaintsAStoredEmptyRange) {
   EXPECT_TRUE(std::isfinite(m.CalcNeedleAngle(m.GetValue())));
   EXPECT_FALSE(m.MajorTickValues().empty());
   RenderControl(m);  // paints without a division by zero or an endless tick loop
+
+  // Values no span can hold fall back to the defaults when loading ends.
+  m.BeginLoading();
+  m.SetMeterMinValue(NAN);
+  m.SetMeterMaxValue(INFINITY);
+  m.SetValue(NAN);
+  m.SetLogarithmic(true);
+  m.EndLoading();
+  EXPECT_EQ(m.GetMeterMinValue(), 0);
+  EXPECT_EQ(m.GetMeterMaxValue(), 1);
+  EXPECT_EQ(m.GetValue(), 0);
+  EXPECT_FALSE(m.GetLogarithmic());
+  RenderControl(m);
 }
 
 TEST(MeterConversions, AnglesPixelsAndValuesAgree) {

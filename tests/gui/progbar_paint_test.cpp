@@ -74,7 +74,7 @@ TEST_F(PlainBar, GradientEntriesOfEachMappingMode) {
   }
 }
 
-TEST_F(PlainBar, UpwardGradientCountsRowsFromTheBottom) {
+TEST_F(PlainBar, GradientsCountFromTheBarsBaseInEveryDirection) {
   bar.SetShowColorGradient(true);
   bar.SetDirection(diUpward);
   bar.SetColorMapMode(cgmCover);
@@ -83,6 +83,17 @@ TEST_F(PlainBar, UpwardGradientCountsRowsFromTheBottom) {
   auto b = RenderControl(bar);
   EXPECT_EQ(Px(*b, 100, 23), TColor(0));
   EXPECT_EQ(Px(*b, 100, 4), TColor(Round(19 * 1023.0 / 20)));
+  // The two mirrored directions count from their own base: the top row, the right column.
+  bar.SetDirection(diDownward);
+  b = RenderControl(bar);
+  EXPECT_EQ(Px(*b, 100, 4), TColor(0));
+  EXPECT_EQ(Px(*b, 100, 23), TColor(Round(19 * 1023.0 / 20)));
+  bar.SetDirection(diLeftward);
+  bar.SetValue(10);
+  b = RenderControl(bar);
+  EXPECT_EQ(Px(*b, 295, 10), TColor(0));
+  EXPECT_EQ(Px(*b, 267, 10), TColor(98));  // e = 28, as the last column of the rightward bar
+  EXPECT_EQ(Px(*b, 266, 10), TColor(0xC0C0C0));
 }
 
 TEST_F(PlainBar, GridLinesFromTheBaseToJustPastTheBar) {

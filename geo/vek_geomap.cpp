@@ -168,11 +168,14 @@ double TGeoMap::ClampMag(double Value) const {
 }
 
 void TGeoMap::SetMagnification(double Value) {
-  magnification_ = ClampMag(Value);
+  Value = ClampMag(Value);
+  if (Value == magnification_) return;
+  magnification_ = Value;
   PaintNow();
 }
 
 void TGeoMap::SetTopLeft(const TPoint& P) {
+  if (P == topLeft_) return;
   topLeft_ = P;
   PaintNow();
 }
@@ -273,37 +276,45 @@ double TGeoMap::GetLastMClickLongitude() const {
 // Properties of the picture
 
 void TGeoMap::SetAntiAlias(bool Value) {
+  if (Value == antiAlias_) return;
   antiAlias_ = Value;
   PaintNow();
 }
 
 void TGeoMap::SetCacheMagLimit(double Value) {
   if (!std::isfinite(Value)) return;
-  cacheMagLimit_ = std::clamp(Value, 0.0, 2.0 / 3.0);
+  Value = std::clamp(Value, 0.0, 2.0 / 3.0);
+  if (Value == cacheMagLimit_) return;
+  cacheMagLimit_ = Value;
   if (magnification_ < 2.0 / 3.0) PaintNow();
 }
 
 void TGeoMap::SetColorBackGnd(TColor Value) {
+  if (Value == colorBackGnd_) return;
   colorBackGnd_ = Value;
   PaintNow();
 }
 
 void TGeoMap::SetColorGraticule(TColor Value) {
+  if (Value == colorGraticule_) return;
   colorGraticule_ = Value;
   PaintNow();
 }
 
 void TGeoMap::SetColorCalibPoints(TColor Value) {
+  if (Value == colorCalibPoints_) return;
   colorCalibPoints_ = Value;
   PaintNow();
 }
 
 void TGeoMap::SetColorFrame(TColor Value) {
+  if (Value == colorFrame_) return;
   colorFrame_ = Value;
   PaintNow();
 }
 
 void TGeoMap::SetEmptyMsg(const std::string& Value) {
+  if (Value == emptyMsg_) return;
   emptyMsg_ = Value;
   PaintNow();
 }
@@ -316,7 +327,9 @@ void TGeoMap::SetFrameStyle(TFrameStyle Value) {
 
 void TGeoMap::SetGratLineDist(double Value) {
   if (!std::isfinite(Value)) return;
-  gratLineDist_ = std::clamp(Value, 0.0, 60.0);
+  Value = std::clamp(Value, 0.0, 60.0);
+  if (Value == gratLineDist_) return;
+  gratLineDist_ = Value;
   PaintNow();
 }
 

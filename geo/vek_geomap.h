@@ -16,7 +16,8 @@
 // MapImageToControl(P) = (Round((P.X − TopLeft.X) · M), Round((P.Y − TopLeft.Y) · M)), M the
 // magnification (screen pixels per map pixel), rounding halves to even.
 //
-// Painting: every writer that "repaints" calls PaintNow (Repaint: the whole picture is composed
+// Painting: every property writer does nothing when the value is unchanged (after clamping);
+// every writer that "repaints" calls PaintNow (Repaint: the whole picture is composed
 // at once and shown in one copy), unless SuppressPaint holds. The work bitmap and the
 // magnification cache keep the platform's native 32-bit pixels (a 16-bit store would save
 // memory only where the display itself works in 16 bits; here it would cost a conversion per
@@ -519,7 +520,8 @@ private:
     TPoint TL;
   };
   void Compose(TBitmap& Target, const TView& V, bool Landmarks, bool Frame, bool UseCache);
-  void DrawMapImage(TBitmap& Target, const TView& V, bool UseCache);
+  // Draws the map image; with OnlyIfCovering only when it covers the whole view (true when drawn).
+  bool DrawMapImage(TBitmap& Target, const TView& V, bool UseCache, bool OnlyIfCovering);
   void DrawGraticule(TCanvas& C, const TView& V);
   void DrawParabolicGraticule(TCanvas& C, const TView& V);
   void DrawPointGraticule(TCanvas& C, const TView& V);

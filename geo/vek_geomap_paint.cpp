@@ -55,8 +55,11 @@ void TGeoMap::Compose(TBitmap& Target, const TView& V, bool Landmarks, bool Fram
     c.GetPen().SetColor(colorBackGnd_);
     c.GetBrush().SetStyle(bsSolid);
     c.GetBrush().SetColor(colorBackGnd_);
-    c.FillRect(TRect{0, 0, V.W, V.H});
-    DrawMapImage(Target, V, UseCache);
+    // Where the map covers the whole view the background would only be overwritten.
+    if (!DrawMapImage(Target, V, UseCache, true)) {
+      c.FillRect(TRect{0, 0, V.W, V.H});
+      DrawMapImage(Target, V, UseCache, false);
+    }
     if (showGraticule_ != sgNone) DrawGraticule(c, V);
     if (Landmarks) DrawLandMarks(c, V);
     if (OnDataRendered) OnDataRendered(this, c);
@@ -67,8 +70,8 @@ void TGeoMap::Compose(TBitmap& Target, const TView& V, bool Landmarks, bool Fram
               clBlack);
 }
 
-void TGeoMap::DrawMapImage(TBitmap& Target, const TView& V, bool UseCache) {
-  if (mapBitmap_->Empty()) return;
+bool TGeoMap::DrawMapImage(TBitmap& Target, const TView& V, bool UseCache, bool OnlyIfCovering) {
+  if (mapBitmap_->Empty()) return false;
   TCanvas& c = Target.GetCanvas();
   const double M = V.M;
   if (UseCache && (cacheMag_ != M || cacheSmooth_ != antiAlias_) && M < cacheMagLimit_) {
@@ -84,13 +87,21 @@ void TGeoMap::DrawMapImage(TBitmap& Target, const TView& V, bool UseCache) {
   }
   if (UseCache && cacheMag_ == M) {
     // A plain copy of the cached, already scaled map; outside the cache the background stays.
-    BitBlt(c, 0, 0, V.W, V.H, cache_->GetCanvas(), SafeRound(V.TL.X * M), SafeRound(V.TL.Y * M), cmSrcCopy);
-    return;
+    const int32_t sx = SafeRound(V.TL.X * M), sy = SafeRound(V.TL.Y * M);
+    if (OnlyIfCovering && !(sx >= 0 && sy >= 0 && int64_t(sx) + V.W <= cache_->GetWidth() &&
+                            int64_t(sy) + V.H <= cache_->GetHeight()))
+      return false;
+    BitBlt(c, 0, 0, V.W, V.H, cache_->GetCanvas(), sx, sy, cmSrcCopy);
+    return true;
   }
   int32_t sw = SafeRound(V.W / M + V.TL.X) - V.TL.X, sh = SafeRound(V.H / M + V.TL.Y) - V.TL.Y;
-  if (sw <= 0 || sh <= 0) return;
+  if (sw <= 0 || sh <= 0) return false;
+  if (OnlyIfCovering && !(V.TL.X >= 0 && V.TL.Y >= 0 && int64_t(V.TL.X) + sw <= mapWidth_ &&
+                          int64_t(V.TL.Y) + sh <= mapHeight_))
+    return false;
   c.SetStretchMode(antiAlias_ ? smHalftone : smNearest);
   StretchBlt(c, 0, 0, V.W, V.H, mapBitmap_->GetCanvas(), V.TL.X, V.TL.Y, sw, sh, cmSrcCopy);
+  return true;
 }
 
 // ---------------------------------------------------------------------------------------------

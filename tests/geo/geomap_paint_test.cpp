@@ -453,3 +453,30 @@ TEST(GeoMapPaint, ParabolicGraticuleFollowsItsLinesAcrossTheView) {
   b = Picture(map);
   EXPECT_GE(test::CountInRow(*b, 80, kBlue), 499);
 }
+
+TEST(GeoMapPaint, WritersRepaintAtOnceAndOnlyWhenTheValueChanges) {
+  THeadlessHost& host = Headless();
+  TTestForm form(520, 420);
+  auto* map = form.Add<TGeoMap>(10, 10);
+  TKnownMap km;
+  km.Install(*map);
+  host.Snapshot(form);
+  int compositions = 0;
+  map->OnDataRendered = [&](TObject*, TCanvas&) { ++compositions; };
+  map->SetColorBackGnd(clSilver);  // unchanged
+  map->SetAntiAlias(true);
+  map->SetMagnification(1.0);
+  map->SetTopLeft(TPoint{0, 0});
+  map->SetGratLineDist(0.0);
+  map->SetFrameStyle(fsSingle);
+  map->SetEmptyMsg("GeoMap: empty");
+  EXPECT_EQ(compositions, 0);
+  map->SetColorBackGnd(clTeal);
+  EXPECT_EQ(compositions, 1);  // at once, not at the next paint cycle
+  map->SetGratLineDist(100.0);  // clamped to 60
+  map->SetGratLineDist(60.0);
+  EXPECT_EQ(compositions, 2);
+  EXPECT_EQ(map->GetGratLineDist(), 60.0);
+  map->SetTopLeft(TPoint{5, 5});
+  EXPECT_EQ(host.PixelAt(form, 10 + 1, 10 + 1), TKnownMap::ColorAt(6, 6));
+}

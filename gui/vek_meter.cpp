@@ -29,6 +29,49 @@ double RangeStep(double x) { return std::max(1.0, std::abs(x) * 1e-6); }
 
 bool UsableRangeEnd(double x) { return std::isfinite(x) && std::abs(x) <= kRangeLimit; }
 
+// The box around the part of the ring rIn..rOut about (cx, cy) that runs counter-clockwise
+// from the dial angle `from` to `to` (degrees), two pixels wider on each side. The canvas's
+// arcs and pies examine every pixel of their clip, so drawing through this box costs the
+// ring's area instead of the whole circle's, with the same pixels.
+TRect SectorBox(int32_t cx, int32_t cy, double rIn, double rOut, double from, double to) {
+  double sweep = std::fmod(to - from, 360.0);
+  if (sweep <= 1e-9) sweep += 360;
+  double l = 1e18, t = 1e18, r = -1e18, b = -1e18;
+  auto add = [&](double deg, double rad) {
+    const double x = cx + rad * std::cos(deg * kDeg), y = cy - rad * std::sin(deg * kDeg);
+    l = std::min(l, x);
+    r = std::max(r, x);
+    t = std::min(t, y);
+    b = std::max(b, y);
+  };
+  for (double rad : {rIn, rOut}) {
+    add(from, rad);
+    add(from + sweep, rad);
+  }
+  for (double axis = std::ceil(from / 90) * 90; axis < from + sweep; axis += 90) add(axis, rOut);
+  return Rect(static_cast<int32_t>(std::floor(l)) - 2, static_cast<int32_t>(std::floor(t)) - 2,
+              static_cast<int32_t>(std::ceil(r)) + 3, static_cast<int32_t>(std::ceil(b)) + 3);
+}
+
+// Runs draw (an arc or pie of the ring rIn..rOut from `from` to `to`) once per piece of at
+// most 10 degrees, clipped to that piece's box: a thin ring then costs about its own area.
+// Every pixel is decided by the whole shape, so the pieces together draw the same pixels.
+template <class Draw>
+void DrawInPieces(TCanvas& c, int32_t cx, int32_t cy, double rIn, double rOut, double from, double to, Draw draw) {
+  double sweep = std::fmod(to - from, 360.0);
+  if (sweep <= 1e-9) sweep += 360;
+  const int pieces = std::max(1, static_cast<int>(std::ceil(sweep / 10)));
+  const TRect outer = c.GetClipRect();
+  for (int i = 0; i < pieces; ++i) {
+    TCanvasStateSaver saved(c);
+    const double a = from + sweep * i / pieces, b = from + sweep * (i + 1) / pieces;
+    const TRect box = SectorBox(cx, cy, rIn, rOut, a, b).Intersect(outer);
+    if (box.IsEmpty()) continue;
+    c.SetClipRect(box);
+    draw();
+  }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -678,9 +721,11 @@ void TMeter::DrawZones(TCanvas& c) {
     const int32_t x3 = Round(cx_ + ray * std::cos(from * kDeg)), y3 = Round(cy_ - ray * std::sin(from * kDeg));
     const int32_t x4 = Round(cx_ + ray * std::cos(to * kDeg)), y4 = Round(cy_ - ray * std::sin(to * kDeg));
     if (x3 == x4 && y3 == y4 && std::abs(from - to) < 359) return;
+    // Outside the ring the pie lies within ri, where the disc below covers it anyway.
     c.GetPen().SetColor(col);
     c.GetBrush().SetColor(col);
-    c.Pie(cx_ - r4, cy_ - r4, cx_ + r4 + 1, cy_ + r4, x3, y3, x4, y4);
+    DrawInPieces(c, cx_, cy_, ri, r4 + 1, from, to,
+                 [&] { c.Pie(cx_ - r4, cy_ - r4, cx_ + r4 + 1, cy_ + r4, x3, y3, x4, y4); });
   };
   sector(colorSclBkLow_, phiLow, phiMin);
   sector(colorSclBkNorm_, phiHigh, phiLow);
@@ -702,8 +747,10 @@ void TMeter::DrawScale(TCanvas& c) {
   if (scaleLine_) {
     const int32_t r = Round(R);
     const double pMax = (90 - span_ / 2) * kDeg, pMin = (span_ / 2 + 90) * kDeg;
-    c.Arc(cx_ - r, cy_ - r, cx_ + r + 1, cy_ + r, Round(cx_ + 4096 * std::cos(pMax)), Round(cy_ - 4096 * std::sin(pMax)),
-          Round(cx_ + 4096 * std::cos(pMin)), Round(cy_ - 4096 * std::sin(pMin)));
+    const int32_t x3 = Round(cx_ + 4096 * std::cos(pMax)), y3 = Round(cy_ - 4096 * std::sin(pMax));
+    const int32_t x4 = Round(cx_ + 4096 * std::cos(pMin)), y4 = Round(cy_ - 4096 * std::sin(pMin));
+    DrawInPieces(c, cx_, cy_, r - 1, r + 1, 90 - span_ / 2, span_ / 2 + 90,
+                 [&] { c.Arc(cx_ - r, cy_ - r, cx_ + r + 1, cy_ + r, x3, y3, x4, y4); });
   }
   const bool logScale = logarithmic_ && lo > 0 && hi > 0;
   const bool decades = logScale && std::abs(std::log10(hi / lo)) >= 1;

@@ -256,6 +256,9 @@ void TGeoAtlas::MapMouseDown(TMouseButton Button, TShiftState Shift, int32_t X, 
   TComponentRef<TControl> self(this);
   MouseDown(Button, Shift, X, Y);
   if (!self || !zoomBut_->GetDown()) return;
+  // Without a picture or calibration data every pixel reads as (0, 0): no position to zoom to.
+  const TCalibData& cal = map_->GetCalibData();
+  if (map_->GetMapWidth() <= 0 || (cal.NumCalQuads <= 0 && cal.NumGratLines <= 0)) return;
   bool validLat = false, validLong = false;
   const TPoint p = map_->GetLastMClick();
   const double lat = map_->Calibration().CalcLatitude(p, validLat);

@@ -31,7 +31,8 @@
 //   target and nothing is more detailed than a map of resolution 0.
 // - SelectMap, the list and the zoom operations change the current map number only when the
 //   map loaded; the zoom operations return false when the load failed. A click whose position
-//   does not convert on the current map (no calibration there) does not zoom.
+//   does not convert, or on a map control without a picture or calibration data (where every
+//   pixel reads as (0, 0)), does not zoom.
 // - Unregistering a map before the current one keeps the current number on the same map;
 //   unregistering the current map leaves no current map (0) unless the map following it is
 //   selected in its place. A list change without a selected entry loads nothing.

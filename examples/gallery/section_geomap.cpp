@@ -43,7 +43,6 @@ GALLERY_SECTION(50, ShowGeoMap, "Map control (TGeoMap) and the world map viewer"
   ctx.Out << "world map " << map.GetMapWidth() << " x " << map.GetMapHeight() << ", calibrated from "
           << cal.NumCalQuads << " capitals (biquadratic, RMS error " << rmsPx << " px), " << map.GetNumLandMarks()
           << " capitals as landmarks; files world.xml and capitals.xml\n";
-  f->Show();
   map.ZoomFitPage();
   map.ClearZoomHistory();
   if (ctx.ShowInWindow(*f, &map)) return;

@@ -114,7 +114,13 @@ void TThumbnails::SetFirstThumbIx(double Value) {
   x = d + (x - d) / c;
   if (x == firstThumbIx_) return;
   firstThumbIx_ = x;
+  // Scrolling under a resting pointer moves another slide under it.
+  const int32_t under = mouseInside_ && focusLinewidth_ > 0 ? CalcSlideIndex(lastMouse_.X, lastMouse_.Y) : focusedSlide_;
+  const bool focusMoved = under != focusedSlide_;
+  focusedSlide_ = under;
+  TComponentRef<TControl> self(this);
   Repaint();
+  if (self && focusMoved && OnFocusChange) OnFocusChange(this);
 }
 
 bool TThumbnails::SnapColumns() {
@@ -351,6 +357,7 @@ void TThumbnails::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
   TGraphicControl::MouseMove(Shift, X, Y);
   if (!self) return;
   lastMouse_ = TPoint{X, Y};
+  mouseInside_ = true;
   if (focusLinewidth_ <= 0) return;
   const int32_t id = CalcSlideIndex(X, Y);
   if (id == focusedSlide_) return;
@@ -365,7 +372,9 @@ void TThumbnails::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
 void TThumbnails::MouseLeave() {
   TComponentRef<TControl> self(this);
   TGraphicControl::MouseLeave();
-  if (!self || focusedSlide_ == 0) return;
+  if (!self) return;
+  mouseInside_ = false;
+  if (focusedSlide_ == 0) return;
   if (focusLinewidth_ > 0)
     DrawFocus(GetCanvas(), focusedSlide_, selection_.GetBit(focusedSlide_ - min_) ? colorSelected_ : colorCover_);
   focusedSlide_ = 0;

@@ -33,7 +33,8 @@
 // Every click on the control then fires OnImageClick with the slide (0 for none).
 //
 // The focus frame of the slide under the mouse is drawn straight onto the control as the mouse
-// moves and kept by later paints; it goes when the mouse leaves the control.
+// moves and kept by later paints; scrolling under a resting pointer moves it to the slide now
+// under the pointer, and it goes when the mouse leaves the control.
 #include <cstdint>
 #include <functional>
 
@@ -249,6 +250,7 @@ private:
   int32_t lastClicked_ = 0;  // the slide of the last single-mode click
   int32_t anchor_ = 0;       // where a Shift+click range starts in multiple mode
   bool painting_ = false;
+  bool mouseInside_ = false;
   TPoint lastMouse_{-1, -1};
 };
 

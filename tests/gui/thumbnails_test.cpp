@@ -373,6 +373,17 @@ TEST_F(ThumbnailsMouse, FocusFrameFollowsTheMouse) {
   EXPECT_EQ(t->GetFocusedSlide(), 5);  // hover focus off
 }
 
+TEST_F(ThumbnailsMouse, ScrollingUnderARestingPointerMovesTheFocus) {
+  Headless().MouseMove(On(5).X, On(5).Y);
+  ASSERT_EQ(t->GetFocusedSlide(), 5);
+  t->SetFirstThumbIx(4);  // one row down: slide 8 is under the pointer now
+  EXPECT_EQ(t->GetFocusedSlide(), 8);
+  EXPECT_EQ(focusChanges, 2);
+  int32_t x, y;
+  t->CalcSlidePos(8, x, y);
+  EXPECT_EQ(Px(*form.Snapshot(), x + 2, y + 2), ColorToRGB(clBlue));
+}
+
 TEST_F(ThumbnailsMouse, DoubleClickReportsTheSlide) {
   Headless().DoubleClick(On(8).X, On(8).Y);
   EXPECT_EQ(dbl, std::vector<int32_t>{8});

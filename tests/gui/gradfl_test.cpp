@@ -175,3 +175,29 @@ TEST(GradFill, SettersInvalidateOnlyOnChangeAndOnPaintFires) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GradFill, AssignCopiesTheLookAndTheSlots) {
+  Headless();
+  TGradFill a(nullptr), b(nullptr);
+  a.SetColorFirst(clBlue);
+  a.SetColorFlipped(true);
+  a.SetFillType(gtMidBandVert);
+  a.SetNrColors(7);
+  a.SetGridMode(gmBoth);
+  a.SetFrameStyle(fsRaised);
+  b.Assign(&a);
+  EXPECT_EQ(b.GetColorFirst(), a.GetColorFirst());
+  EXPECT_EQ(b.GetFillType(), gtMidBandVert);
+  EXPECT_EQ(b.GetNrColors(), 7);
+  EXPECT_EQ(b.GetGridMode(), gmBoth);
+  EXPECT_EQ(b.GetFrameStyle(), fsRaised);
+  b.SetColorFlipped(false);  // the slots came along
+  EXPECT_EQ(b.GetColorFirst(), clBlue);
+  EXPECT_EQ(test::DifferingPixels(*RenderControl(a), *RenderControl(b)) > 0, true);
+  b.SetColorFlipped(true);
+  EXPECT_EQ(test::DifferingPixels(*RenderControl(a), *RenderControl(b)), 0);
+}
+
+}  // namespace

@@ -222,3 +222,22 @@ TEST_F(MarkSelMouse, DoubleClickReportsTheMarkThroughItsOwnEvent) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MarkSel, AssignCopiesGridSelectionColoursAndVisibility) {
+  Headless();
+  TMarkSel a(nullptr), b(nullptr);
+  a.SetNrOfColumns(4);
+  a.SetSelected(12);
+  a.SetColorMarks(clGreen);
+  a.SetVis(3, false);
+  b.Assign(&a);
+  EXPECT_EQ(b.GetNrOfColumns(), 4);
+  EXPECT_EQ(b.GetSelected(), 12);
+  EXPECT_EQ(b.GetColorMarks(), clGreen);
+  EXPECT_FALSE(b.GetVis(3));
+  EXPECT_EQ(test::DifferingPixels(*RenderControl(a), *RenderControl(b)), 0);
+}
+
+}  // namespace

@@ -173,3 +173,25 @@ TEST(RotLab, FrameAndBackgroundAndTransparency) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RotLab, AssignCopiesAngleAndPlacement) {
+  Headless();
+  TRotLab a(nullptr), b(nullptr);
+  a.SetAutoCenter(false);
+  a.SetTextPosX(30);
+  a.SetTextPosY(40);
+  a.SetTextAngle(123);
+  a.SetAntiAlias(false);
+  a.SetFrameStyle(fsSingle);
+  b.Assign(&a);
+  EXPECT_FALSE(b.GetAutoCenter());
+  EXPECT_EQ(b.GetPosX(), 30);
+  EXPECT_EQ(b.GetPosY(), 40);
+  EXPECT_EQ(b.GetTextAngle(), 123);
+  EXPECT_FALSE(b.GetAntiAlias());
+  EXPECT_EQ(b.GetFrameStyle(), fsSingle);
+}
+
+}  // namespace

@@ -390,3 +390,34 @@ TEST_F(ThumbnailsMouse, DoubleClickReportsTheSlide) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Thumbnails, AssignCopiesGeometryRangeLookAndHandlers) {
+  Headless();
+  TThumbnails a(nullptr), b(nullptr);
+  a.SetBounds(0, 0, 450, 400);
+  b.SetBounds(0, 0, 450, 400);
+  a.SetMin(5);
+  a.SetMax(40);
+  a.SetSlideSize(80);
+  a.SetSlideMargin(4);
+  a.SetColorCover(clAqua);
+  a.SetAntiAlias(true);
+  a.SetInnerFrameStyle(fsSingle);
+  int asked = 0;
+  a.OnImageRequest = [&](TObject*, int32_t, TImageRequestProcessing&, int32_t&, TBitmap*&) { ++asked; };
+  b.Assign(&a);
+  EXPECT_EQ(b.GetMin(), 5);
+  EXPECT_EQ(b.GetMax(), 40);
+  EXPECT_EQ(b.GetSlideSize(), 80);
+  EXPECT_EQ(b.GetColorCover(), clAqua);
+  EXPECT_TRUE(b.GetAntiAlias());
+  EXPECT_EQ(b.GetInnerFrameStyle(), fsSingle);
+  b.SetSelectedSlide(40, true);  // the selection follows the copied range
+  EXPECT_EQ(b.NumSlidesSelected(), 1);
+  RenderControl(b);
+  EXPECT_GT(asked, 0);
+}
+
+}  // namespace

@@ -46,6 +46,31 @@ TGeoMap::~TGeoMap() {
   boxState_ = 0;
 }
 
+void TGeoMap::Assign(const TPersistent* Source) {
+  const auto* m = dynamic_cast<const TGeoMap*>(Source);
+  if (!m) {
+    TCustomControl::Assign(Source);
+    return;
+  }
+  const bool suppressed = suppressPaint_;
+  suppressPaint_ = true;
+  mouseAction_ = m->mouseAction_;
+  antiAlias_ = m->antiAlias_;
+  if (calib_->GetCalibModel() != m->GetCalibModel()) calib_->SetCalibModel(m->GetCalibModel());
+  cacheMagLimit_ = m->cacheMagLimit_;
+  colorBackGnd_ = m->colorBackGnd_;
+  colorGraticule_ = m->colorGraticule_;
+  colorCalibPoints_ = m->colorCalibPoints_;
+  colorFrame_ = m->colorFrame_;
+  SetConfinePan(m->confinePan_);
+  emptyMsg_ = m->emptyMsg_;
+  frameStyle_ = m->frameStyle_;
+  gratLineDist_ = m->gratLineDist_;
+  showGraticule_ = m->showGraticule_;
+  suppressPaint_ = suppressed;
+  PaintNow();
+}
+
 void TGeoMap::PaintNow() {
   if (suppressPaint_) return;
   Repaint();

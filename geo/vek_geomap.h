@@ -123,6 +123,12 @@ public:
   explicit TGeoMap(TComponent* AOwner);
   ~TGeoMap() override;
 
+  /// From another TGeoMap: copies the published settings (MouseAction, AntiAlias, CalibModel,
+  /// CacheMagLimit, the four colours, ConfinePanToMapImage, EmptyMsg, FrameStyle, GratLineDist,
+  /// ShowGraticule) and repaints once; not the image, view, calibration data or landmarks.
+  /// Any other source goes to the inherited Assign.
+  void Assign(const TPersistent* Source) override;
+
   /// The calibration part (model, data, fits, conversions).
   TGeoMapCalibration& Calibration() { return *calib_; }
   const TGeoMapCalibration& Calibration() const { return *calib_; }

@@ -250,3 +250,31 @@ TEST(GeoMapView, ZoomHistoryRestoresRecordedStates) {
   EXPECT_EQ(map->GetZoomStackEntry(-2).TopLeft, (TPoint{0, 0}));  // ClearZoomHistory's entry
   EXPECT_EQ(map->GetZoomStackEntry(-3).Magnification, 0.0);      // empty
 }
+
+TEST(GeoMapView, AssignCopiesThePublishedSettingsOnly) {
+  Headless();
+  TGeoMap a(nullptr), b(nullptr);
+  TBitmap pic(300, 200);
+  a.SetMapBitMap(pic);
+  a.SetMouseAction(mamZoomRect);
+  a.SetAntiAlias(false);
+  a.SetCalibModel(cmMillerCylindrical);
+  a.SetColorBackGnd(clTeal);
+  a.SetEmptyMsg("none");
+  a.SetFrameStyle(fsRaised);
+  a.SetGratLineDist(2.5);
+  a.SetShowGraticule(sgPoints);
+  a.SetMagnification(3.0);
+  b.Assign(&a);
+  EXPECT_EQ(b.GetMouseAction(), mamZoomRect);
+  EXPECT_FALSE(b.GetAntiAlias());
+  EXPECT_EQ(b.GetCalibModel(), cmMillerCylindrical);
+  EXPECT_EQ(b.GetColorBackGnd(), clTeal);
+  EXPECT_EQ(b.GetEmptyMsg(), "none");
+  EXPECT_EQ(b.GetFrameStyle(), fsRaised);
+  EXPECT_EQ(b.GetGratLineDist(), 2.5);
+  EXPECT_EQ(b.GetShowGraticule(), sgPoints);
+  EXPECT_EQ(b.GetMagnification(), 1.0);  // the view is not a setting
+  EXPECT_EQ(b.GetMapImgName(), "");
+  EXPECT_THROW(b.Assign(nullptr), EConvertAssignError);
+}

@@ -67,10 +67,11 @@ std::vector<Picture> LoadPictures(std::ostream& out) {
   for (const std::string& f : files) {
     TImageInfo info;
     // The header says what a file holds before any pixel is decoded: other formats (SVG, WebP),
-    // pictures of more than 9 million pixels and PNG overlays with an alpha channel (nearly
-    // clear layers meant to lie over a desktop colour) are passed over.
+    // pictures of more than 6 million pixels (the larger copies of one wallpaper) and PNG
+    // overlays with an alpha channel (nearly clear layers meant to lie over a desktop colour)
+    // are passed over.
     if (!TBitmap::ReadImageInfo(f, info) || (info.Kind != ifJPEG && info.Kind != ifPNG) || info.HasAlpha ||
-        info.Pixels() > 9000000) {
+        info.Pixels() > 6000000) {
       ++skipped;
       continue;
     }

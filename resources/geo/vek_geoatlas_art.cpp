@@ -121,14 +121,12 @@ void Plus(TCanvas& C, int32_t X, int32_t Y) {  // centred on (X, Y)
 }
 
 void OneToOne(TCanvas& C, int32_t X, int32_t Y) {  // "1:1" centred on (X, Y)
-  Put(C, X - 4, Y - 3,
-      {" #     #",
-       "##     ##",
-       " #  #  #",
-       " #     #",
-       " #  #  #",
-       " #     #",
-       "###   ###"});
+  Put(C, X - 3, Y - 2,
+      {" #    #",
+       "## # ##",
+       " #    #",
+       " #  # #",
+       " #    #"});
 }
 
 const bool kPointer = RegisterBitmapResource("POINTR", [](TBitmap& b) {

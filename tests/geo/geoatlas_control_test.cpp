@@ -2,6 +2,7 @@
 // the mode buttons, the mouse and the outlines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -519,4 +520,27 @@ TEST(GeoAtlas, AnOutlineStartsAtItsFirstCornerThatConverts) {
   EXPECT_LE(red.Right, br.X + 1);
   EXPECT_EQ(red.Bottom, br.Y + 1);
   EXPECT_EQ(Px(m.GetWorkBitmap(), (tl.X + br.X) / 2, tl.Y), ColorToRGB(clAqua));  // no top edge
+}
+
+TEST(GeoAtlas, MouseActionsOnTheMapFireTheAtlasEvents) {
+  Headless();
+  TTestForm form(700, 600);
+  auto* a = form.Add<TGeoAtlas>(0, 0);
+  std::vector<std::string> events;
+  TPoint moved{};
+  a->OnMouseMove = [&](TObject* S, TShiftState, int32_t X, int32_t Y) {
+    EXPECT_EQ(S, a);
+    events.push_back("move");
+    moved = TPoint{X, Y};
+  };
+  a->OnDblClick = [&](TObject* S) {
+    EXPECT_EQ(S, a);
+    events.push_back("dblclick");
+  };
+  const TPoint p = OnForm(form.Form(), a->GetGeoMap(), TPoint{40, 30});
+  Headless().MouseMove(p.X, p.Y);
+  EXPECT_EQ(moved, (TPoint{40, 30}));  // map-control pixels
+  events.clear();
+  Headless().DoubleClick(form.Form(), p.X, p.Y);
+  EXPECT_EQ(std::count(events.begin(), events.end(), "dblclick"), 1);
 }

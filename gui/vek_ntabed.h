@@ -23,8 +23,9 @@
 //
 // Clipboard text (Copy): one line per selected row, CR LF after each; a blank before the
 // first cell of a line and a TAB before every further cell; "####" for a cell that holds no
-// number; numbers in scientific form with a four-digit exponent in 22 characters when
-// ClipboardUseFullPrec, else fixed-point with the column's decimals.
+// number; numbers in scientific form with 17 significant digits and a four-digit exponent
+// (25 characters, so that every double reads back as itself) when ClipboardUseFullPrec, else
+// fixed-point with the column's decimals.
 // Extract reads numbers from any clipboard text: TAB and CR are blanks; numbers follow the
 // rules of ScanNumber (point or comma, exponents); "####" stands for a cell and is skipped
 // (its column still counts); a line feed that directly follows a number is passed over, one

@@ -207,6 +207,10 @@ void TNTabEd::SelectDataBlock(int32_t c1, int32_t r1, int32_t c2, int32_t r2) {
   SetSelection(TGridRect{c1 + cA_, r1 + rA_, c2 + cA_, r2 + rA_});
 }
 
+// Full precision: 17 significant digits (16 decimals), which any double needs to read back
+// as itself, with the four-digit exponent; 22 characters would hold only 14.
+constexpr int32_t kFullPrecisionWidth = 25;
+
 std::string TNTabEd::SelectionAsText() const {
   int32_t c1, r1, c2, r2;
   SelectedDataBlock(c1, r1, c2, r2);
@@ -221,7 +225,7 @@ std::string TNTabEd::SelectionAsText() const {
       double v = data_->GetElem(c, r);
       int32_t d = decPlaces_[static_cast<size_t>(c - 1)];
       if (clipboardUseFullPrec_ || d < 0)
-        text += StrFixed(v, 22, -1);
+        text += StrFixed(v, kFullPrecisionWidth, -1);
       else
         text += StrFixed(v, 1, d);
     }

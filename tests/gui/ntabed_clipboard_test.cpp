@@ -55,7 +55,7 @@ TEST_F(EditorTest, CopyingTwoByTwoCellsGivesTheFixedText) {
   ed->SetClipboardUseFullPrec(true);
   ed->CopyToClipboard();
   EXPECT_EQ(Clipboard()->GetAsText(),
-            "  1.5000000000000E+0000\t####\r\n  2.0000000000000E+0000\t 3.0000000000000E+0000\r\n");
+            "  1.5000000000000000E+0000\t####\r\n  2.0000000000000000E+0000\t 3.0000000000000000E+0000\r\n");
 }
 
 TEST_F(EditorTest, PasteReproducesValuesAndStatesAndSelectsTheBlock) {
@@ -134,7 +134,7 @@ TEST_F(EditorTest, ExtractedCellsBecomeNumbersKeepTheirMarksAndHashesKeepTheColu
 
 TEST_F(EditorTest, CopyThenExtractElsewhereGivesTheSameNumbers) {
   ed->Redimension(3, 3);
-  double v[3][3] = {{0.1, -2.5e-7, 12345.678901}, {1e100, 0, -1}, {3.1415926535898, 2, 6.02214076e23}};
+  double v[3][3] = {{0.1, -2.5e-7, 1.0 / 3.0}, {1e100, 0, -1}, {3.141592653589793, 2, 6.02214076e23}};
   for (int32_t r = 0; r < 3; ++r)
     for (int32_t c = 0; c < 3; ++c) ed->SetElem(c + 1, r + 1, v[r][c]);
   ed->SetIsEmpty(2, 2, true);

@@ -41,7 +41,9 @@ std::string EngineeringText(double v, int32_t decimals, const TFormatSettings& f
   if (v != 0) e3 = static_cast<int32_t>(std::floor(std::floor(std::log10(std::fabs(v))) / 3.0)) * 3;
   std::string mant;
   for (int pass = 0; pass < 3; ++pass) {
-    const double m = v / std::pow(10.0, e3);
+    // Below 1e-300 the power of ten would itself be subnormal or zero (an INF or an inexact
+    // mantissa): scale in two exact-enough steps instead.
+    const double m = e3 < -300 ? (v * 1e300) * std::pow(10.0, -e3 - 300) : v / std::pow(10.0, e3);
     mant = Format(fs, "%.*f", decimals, m);
     // Rounding may carry the mantissa to 1000 (999.996 with two decimals), and log10 may land
     // a hair off at exact powers of ten: move the exponent and form the mantissa again.

@@ -82,6 +82,23 @@ TEST_F(NumLab, ValueTextsOfEveryDisplayType) {
   }
 }
 
+TEST_F(NumLab, EngineeringFormsOfSubnormalValues) {
+  // Below 1e-307 a power of ten is itself subnormal (or zero): the mantissa must not come out
+  // as INF or off in its last digits.
+  const TextCase cases[] = {
+      {numlab::dtEEng, 2, 4.9406564584124654e-324, "4.94E-324"},
+      {numlab::dtEEngNoDP, 2, -4.9406564584124654e-324, "-5E-324"},
+      {numlab::dtEEng, 2, 1e-320, "10.00E-321"},
+      {numlab::dtEEng, 2, 2.5e-310, "250.00E-312"},
+  };
+  for (const TextCase& c : cases) {
+    label->SetDisplayType(c.Type);
+    label->SetPrecision(c.Precision);
+    label->SetValue(c.Value);
+    EXPECT_EQ(label->GetDisplayText(), c.Text) << c.Value;
+  }
+}
+
 TEST_F(NumLab, DateAndStateTexts) {
   label->SetDisplayType(numlab::dtDateTime);
   label->SetValue(EncodeDate(2004, 2, 29));

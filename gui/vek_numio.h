@@ -185,7 +185,7 @@ public:
   void SetValue(double Value);
   /// True when Text is a complete number of the format (X is its value); see ConvertNumText.
   bool ConvertNumString(const std::string& Text, double& X) const;
-  /// Sets the text without checking it (no OnChange).
+  /// Sets the text without checking it (no OnChange); a refused edit returns to it.
   void SetEditText(const std::string& Text);
 
 protected:

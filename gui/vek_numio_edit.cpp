@@ -136,6 +136,9 @@ void TNumIO::SetValue(double Value) {
 }
 
 void TNumIO::SetEditText(const std::string& Text) {
+  // What the program put into the field is what a refused key returns to: otherwise a typo
+  // in a field filled this way (the row editor's) would empty it.
+  lastValid_ = Text;
   if (Text == GetText()) return;
   settingText_ = true;
   SetText(Text);

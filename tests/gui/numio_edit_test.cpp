@@ -167,6 +167,20 @@ TEST_F(NumIOEdit, ARefusedEditReturnsToTheValueSetLast) {
   EXPECT_EQ(edit->GetText(), "7.00000000");
 }
 
+TEST_F(NumIOEdit, ARefusedEditReturnsToTheTextSetWithoutCheck) {
+  // The row editor fills its fields this way: a typo must not empty the field.
+  edit->SetInputFormat(itInt);
+  edit->SetEditText("123");
+  edit->SetSelStart(3);
+  host->Type("x");
+  EXPECT_EQ(edit->GetText(), "123");
+  edit->SetInputFormat(itHex);
+  edit->SetEditText("FF");
+  edit->SetSelStart(2);
+  host->Type("g");
+  EXPECT_EQ(edit->GetText(), "FF");
+}
+
 TEST_F(NumIOEdit, FormatChangeChecksTheTextAgain) {
   edit->SetInputFormat(itFloat);
   host->Type("1.5");

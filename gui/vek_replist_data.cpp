@@ -377,7 +377,8 @@ std::string TRLData::ClipboardText(int32_t ColFirst, int32_t RowFirst, int32_t C
       size_t w = 0;
       for (int32_t r = RowFirst; r <= RowLast; ++r) {
         const std::string s = store_->GetString(c, r);
-        w = std::max(w, Masked(c) && !s.empty() ? (GetCheckedCol(c) ? 7u : 6u) : s.size());
+        // Every cell of a masked column is written as the mask, an empty one too.
+        w = std::max(w, Masked(c) ? (GetCheckedCol(c) && !s.empty() ? 7u : 6u) : s.size());
       }
       if (IncludeHeader) w = std::max(w, GetColName(c).size());
       width.push_back(w);

@@ -273,6 +273,10 @@ TEST(RLData, MaskedColumnsShowAsterisksInTheClipboardText) {
   t.d.IsColumnMasked = [](int32_t c) { return c == 1; };
   EXPECT_EQ(t.d.ClipboardText(1, 1, 2, 1, false, true), "******\topen\n");
   EXPECT_EQ(t.d.ClipboardText(1, 1, 2, 1, false, std::string(",")), "******,open\n");
+  // Padded, an empty masked cell still shows the whole mask, which sets the width.
+  t.d.SetElem(1, 1, "");
+  t.d.SetColName(1, "PW");
+  EXPECT_EQ(t.d.ClipboardText(1, 1, 2, 1, true, false), "PW     C-2  \n\n****** open \n");
 }
 
 TEST(RLData, AssignCopiesContentOrderAndKeepsItsOwnWiring) {

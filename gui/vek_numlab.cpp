@@ -229,6 +229,12 @@ std::string TNumLab::GetDisplayText() const {
     case dtBin: t = detail::Low32Bits(v, bits) ? BaseText(bits, 1, p, 32) : overflowIndicator_; break;
     case dtOct: t = detail::Low32Bits(v, bits) ? BaseText(bits, 3, p, 11) : overflowIndicator_; break;
     case dtDateTime:
+      // Only the years 1 to 9999 are dates: beyond them the run-time writer would form a year
+      // of five digits or a negative one.
+      if (!finite || v <= -693594.0 || v >= 2958466.0) {
+        t = overflowIndicator_;
+        break;
+      }
       try {
         t = FormatDateTime(fs, dtFormat_, v);
       } catch (const EConvertError&) {

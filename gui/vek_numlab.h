@@ -29,7 +29,8 @@ enum TDisplay : uint8_t {
   dtHex,        ///< hexadecimal digits of the rounded value, at least Precision of them (00FF)
   dtZeroInt,    ///< the rounded value with leading zeros to Precision digits (-007)
   dtInt,        ///< the rounded value ("%d": 2.5 shows 2, 3.5 shows 4)
-  dtDateTime,   ///< the value as a date and time by DTFormat ("mmm-dd, yyyy": Feb-29, 2004)
+  dtDateTime,   ///< the value as a date and time by DTFormat ("mmm-dd, yyyy": Feb-29, 2004);
+                ///< outside the years 1..9999 the overflow indicator
   dtState,      ///< a name of StateText chosen by the rounded value (see SetStateText)
   dtBin,        ///< binary digits of the rounded value, at least Precision of them
   dtOct,        ///< octal digits of the rounded value, at least Precision of them

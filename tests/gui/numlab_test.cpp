@@ -108,6 +108,12 @@ TEST_F(NumLab, DateAndStateTexts) {
   EXPECT_EQ(label->GetDisplayText(), "2004-02-29 13:05");
   label->SetValue(1e12);  // no date
   EXPECT_EQ(label->GetDisplayText(), "*********");
+  label->SetValue(-700000);  // before the year 1
+  EXPECT_EQ(label->GetDisplayText(), "*********");
+  label->SetValue(2958466);  // after 9999-12-31
+  EXPECT_EQ(label->GetDisplayText(), "*********");
+  label->SetValue(EncodeDate(1, 1, 1) - 0.5);  // the first day's noon
+  EXPECT_EQ(label->GetDisplayText(), "0001-01-01 12:00");
 
   label->SetDisplayType(numlab::dtState);
   EXPECT_EQ(label->GetDisplayText(), "undefined");

@@ -841,7 +841,8 @@ enum TParseDateTimeError : int32_t {
 TDateTime ParseFormattedDateTime(const std::string& Text, const std::string& Format, int32_t& ErrorCode);
 /// ParseFormattedDateTime without the error code.
 TDateTime ParseFormattedDateTime(const std::string& Text, const std::string& Format);
-/// Writes DateTime by Format (the same tokens), the inverse of ParseFormattedDateTime.
+/// Writes DateTime by Format (the same tokens), the inverse of ParseFormattedDateTime; an empty
+/// text for a value outside the years 1 to 9999.
 std::string FormatReplistDateTime(TDateTime DateTime, const std::string& Format);
 /// The format in the letters of the platform's FormatDateTime that shows the same text (the
 /// display format of the row editor's date-time pickers). A 12-hour field without "tt"/"t"

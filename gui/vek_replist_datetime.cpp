@@ -230,7 +230,9 @@ TDateTime ParseFormattedDateTime(const std::string& Text, const std::string& For
 }
 
 std::string FormatReplistDateTime(TDateTime DateTime, const std::string& Format) {
-  if (!std::isfinite(DateTime) || std::abs(DateTime) > 2958465.0) return {};
+  // The years 1 to 9999: 0001-01-01 00:00 is -693593 (its hours count towards -693594),
+  // 9999-12-31 ends just below 2958466.
+  if (!std::isfinite(DateTime) || DateTime <= -693594.0 || DateTime >= 2958466.0) return {};
   int32_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, ms = 0;
   DecodeDate(DateTime, year, month, day);
   DecodeTime(DateTime, hour, minute, second, ms);

@@ -100,6 +100,10 @@ TEST(ParseFormattedDateTime, WrittenTextsReadBackAndThePickerShowsTheSame) {
   EXPECT_EQ(FormatReplistDateTime(when, "hh:mm tt"), "01:07 pm");
   EXPECT_EQ(FormatReplistDateTime(when, "'week day' dddd"), "week day Sunday");
   EXPECT_EQ(FormatDateTime(ReplistFormatToPlatform("'week day' dddd"), when), "week day Sunday");
+  // The calendar's last afternoon and first morning are dates too; beyond them there is none.
+  EXPECT_EQ(FormatReplistDateTime(EncodeDate(9999, 12, 31) + 0.5, "yyyy-MM-dd HH:mm"), "9999-12-31 12:00");
+  EXPECT_EQ(FormatReplistDateTime(EncodeDate(1, 1, 1) - 0.25, "yyyy-MM-dd HH:mm"), "0001-01-01 06:00");
+  EXPECT_EQ(FormatReplistDateTime(EncodeDate(9999, 12, 31) + 1, "yyyy-MM-dd"), "");
 }
 
 class RowEditorTest : public ViewTest {

@@ -34,6 +34,9 @@
 //   ZoomHistory) clamps before it rounds anything; a non-finite value is ignored. ZoomFitPage
 //   without a map image changes nothing. Control pixels computed from map pixels are limited
 //   to ±1 000 000 000, so far-off landmarks never overflow 32-bit arithmetic.
+// - The drag zoom (MouseAction 8) multiplies the magnification by at least 0.05 per move, so
+//   a long downward drag shrinks the view instead of flipping it. Pans and the drag zoom take
+//   their start from the press, so the map follows the pointer from the first move on.
 // - The zoom rectangle (MouseAction 6) is fitted with M = min(W / dx, H / dy), so the whole
 //   dragged rectangle stays in view (the rule "W / dx when dy < dx, else H / dy" cuts off part
 //   of a box whose shape differs from the control's), and centred.

@@ -391,6 +391,12 @@ bool TGeoMap::ReadLandMarksFromOpenXMLFile(TTextFile& F, const std::string& ID) 
   return ok;
 }
 
+bool TGeoMap::ReadLandMarksFromStream(TStream& Stream, const std::string& ID) {
+  bool ok = landMarks_->ReadLandMarksFromStream(Stream, ID);
+  if (ok) PaintNow();
+  return ok;
+}
+
 void TGeoMap::WriteCalDataToOpenXMLFile(TTextFile& F, bool WriteHeader, const std::string& ID) {
   vek::WriteCalDataToOpenXMLFile(F, WriteHeader, ID, *calib_, mapImgName_);
 }

@@ -417,6 +417,8 @@ public:
   bool LoadLandMarks(const std::string& FileName, const std::string& ID);
   /// As LoadLandMarks, from an open file.
   bool ReadLandMarksFromOpenXMLFile(TTextFile& F, const std::string& ID);
+  /// As LoadLandMarks, from a stream at its position.
+  bool ReadLandMarksFromStream(TStream& Stream, const std::string& ID);
   /// Writes the landmarks as a file with one gmlandmarks document.
   void SaveLandmarks(const std::string& FileName, const std::string& ID) const {
     landMarks_->SaveLandmarks(FileName, ID);

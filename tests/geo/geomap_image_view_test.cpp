@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 
@@ -9,6 +10,7 @@
 #include "platform/graphics/jpeg.h"
 #include "platform/hosts/headless.h"
 #include "platform/rtl/files.h"
+#include "platform/rtl/numbers.h"
 #include "tests/geo/geomap_test_util.h"
 #include "tests/testsupport/pixels.h"
 
@@ -277,4 +279,33 @@ TEST(GeoMapView, AssignCopiesThePublishedSettingsOnly) {
   EXPECT_EQ(b.GetMagnification(), 1.0);  // the view is not a setting
   EXPECT_EQ(b.GetMapImgName(), "");
   EXPECT_THROW(b.Assign(nullptr), EConvertAssignError);
+}
+
+TEST(GeoMapFiles, CalibrationAndLandmarkFilesRoundTripThroughTheControl) {
+  Headless();
+  const std::string dir = testing::TempDir() + "/geomap_files";
+  std::filesystem::create_directories(dir);
+  TKnownMap km;
+  TBitmap pic;
+  km.Paint(pic);
+  pic.SaveToFile(dir + "/Known.bmp");
+  TGeoMap a(nullptr);
+  ASSERT_TRUE(a.SetMapImgName(dir + "/Known.bmp"));
+  km.Install(a);  // replaces the image by the same picture under "$unknown$"
+  ASSERT_TRUE(a.SetMapImgName(dir + "/Known.bmp"));
+  a.AddLandMark(5.0, 6.0, 7.0);
+  a.SaveCalDataAsXML(dir + "/known.xml", "k");
+  a.SaveLandmarks(dir + "/lm.xml", "k");
+  TGeoMap b(nullptr);
+  ASSERT_TRUE(b.LoadCalDataFromXML(dir + "/known.xml", "k"));
+  EXPECT_EQ(b.GetMapWidth(), 600);  // the image named in the file, found despite its case
+  EXPECT_EQ(b.GetCalibData().NumCalQuads, 9);
+  ASSERT_TRUE(b.LoadLandMarks(dir + "/lm.xml", "k"));
+  EXPECT_EQ(b.GetNumLandMarks(), 1);
+  int32_t x = 0, y = 0;
+  ASSERT_TRUE(b.CalcPixelCoords(5.0, 6.0, x, y));
+  EXPECT_EQ(x, Round(km.XOf(6.0)));
+  EXPECT_EQ(y, Round(km.YOf(5.0)));
+  EXPECT_FALSE(b.SetCalDatName(dir + "/missing.xml"));
+  EXPECT_EQ(b.GetMapImgName(), "");
 }

@@ -555,7 +555,12 @@ enum ArcKind { akArc, akPie, akChord };
 
 double Cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
 
-// Arc, pie and chord through a coverage mask of the (pen-widened) box: 1 = region, 2 = outline.
+// Arc, pie and chord, row by row. The region (the pie's sector, the chord's segment, the whole
+// ellipse for an arc) is kept as runs per row; its outline is the part of the region within
+// `depth` 4-steps (Manhattan distance) of a pixel outside it, which is what peeling the region
+// `depth` times one 4-neighbour layer gives. Pixels just outside the clip window count as in the
+// region when the full ellipse covers them, so a clip never adds an outline. Only the runs and
+// their neighbourhood are visited, so a thin arc costs its length, not its bounding box.
 void DrawArcShape(TCanvas& c, ArcKind kind, Box bx, int32_t x3, int32_t y3, int32_t x4, int32_t y4) {
   ShapeTools t = Tools(c);
   if (!t.bmp || bx.r <= bx.l || bx.b <= bx.t) return;
@@ -563,7 +568,7 @@ void DrawArcShape(TCanvas& c, ArcKind kind, Box bx, int32_t x3, int32_t y3, int3
   int32_t w = t.pen ? t.width : 0;
   int32_t grow = (t.insideFrame || w <= 1) ? 0 : (w - 1) / 2;
   Box o{bx.l - grow, bx.t - grow, bx.r + grow, bx.b + grow};
-  // Limit the mask to the clip rectangle (plus a margin for the neighbour test).
+  // Limit the work to the clip rectangle (plus a margin for the neighbour test).
   int32_t ml = std::max(o.l, t.clip.Left - 1), mt = std::max(o.t, t.clip.Top - 1);
   int32_t mr = std::min(o.r, t.clip.Right + 1), mb = std::min(o.b, t.clip.Bottom + 1);
   if (mr <= ml || mb <= mt) return;
@@ -589,8 +594,12 @@ void DrawArcShape(TCanvas& c, ArcKind kind, Box bx, int32_t x3, int32_t y3, int3
   double ax, ay, bxp, byp;
   onEllipse(sx, sy, ax, ay);
   onEllipse(ex, ey, bxp, byp);
-  int32_t mw = mr - ml, mh = mb - mt;
-  std::vector<uint8_t> region(size_t(mw) * size_t(mh), 0);
+  auto inRegion = [&](int32_t x, int32_t y) {
+    double vx = x + 0.5 - cx, vy = -(y + 0.5 - cy);
+    if (kind == akChord) return full || Cross(bxp - ax, byp - ay, vx - ax, vy - ay) <= 0;
+    if (kind == akPie) return inSweep(vx, vy);
+    return true;  // the arc's sweep applies to the outline below
+  };
   Rows outerRows = EllipseRows(o, mt - 1, mb + 1);
   Rows innerRows;
   int32_t depth = std::max(w, 1);
@@ -598,70 +607,114 @@ void DrawArcShape(TCanvas& c, ArcKind kind, Box bx, int32_t x3, int32_t y3, int3
     Box in{o.l + w, o.t + w, o.r - w, o.b - w};
     if (in.r > in.l && in.b > in.t) innerRows = EllipseRows(in, mt - 1, mb + 1);
   }
-  auto rowOf = [](const Rows& r, int32_t y, int32_t x) {
-    int64_t k = int64_t(y) - r.top;
-    return k >= 0 && r.Has(size_t(k)) && x >= r.lo[size_t(k)] && x <= r.hi[size_t(k)];
+  // The ellipse's pixels of row y within [l, r), as one half-open run (empty when a >= b).
+  auto ellipseRun = [&](int32_t y, int32_t l, int32_t r) -> std::pair<int32_t, int32_t> {
+    int64_t k = int64_t(y) - outerRows.top;
+    if (y < o.t || y >= o.b || k < 0 || !outerRows.Has(size_t(k))) return {0, 0};
+    return {std::max(outerRows.lo[size_t(k)], std::max(l, o.l)),
+            std::min(outerRows.hi[size_t(k)] + 1, std::min(r, o.r))};
   };
-  for (int32_t y = mt; y < mb; ++y)
-    for (int32_t x = ml; x < mr; ++x) {
-      if (!rowOf(outerRows, y, x)) continue;
-      double vx = x + 0.5 - cx, vy = -(y + 0.5 - cy);
-      bool in;
-      if (kind == akChord) in = full || Cross(bxp - ax, byp - ay, vx - ax, vy - ay) <= 0;
-      else if (kind == akPie) in = inSweep(vx, vy);
-      else in = true;  // the arc's sweep applies to the outline below
-      if (in) region[size_t(y - mt) * size_t(mw) + size_t(x - ml)] = 1;
+  using Run = std::pair<int32_t, int32_t>;
+  using RunList = std::vector<Run>;
+  int32_t mh = mb - mt;
+  std::vector<RunList> region(static_cast<size_t>(mh));
+  for (int32_t y = mt; y < mb; ++y) {
+    auto [a, b] = ellipseRun(y, ml, mr);
+    RunList& rl = region[size_t(y - mt)];
+    if (kind == akArc) {
+      if (a < b) rl.push_back({a, b});
+      continue;
     }
-  // Outline: region pixels within `depth` 4-steps of a pixel outside the region.
-  std::vector<uint8_t> mask = region;
-  auto at = [&](const std::vector<uint8_t>& m, int32_t x, int32_t y) -> uint8_t {
-    if (x < ml || x >= mr || y < mt || y >= mb) {
-      // Outside the mask window: inside the shape only when the full shape says so.
-      return (x >= o.l && x < o.r && y >= o.t && y < o.b && rowOf(outerRows, y, x)) ? 1 : 0;
+    for (int32_t x = a; x < b;) {
+      if (!inRegion(x, y)) { ++x; continue; }
+      int32_t s = x;
+      while (x < b && inRegion(x, y)) ++x;
+      rl.push_back({s, x});
     }
-    return m[size_t(y - mt) * size_t(mw) + size_t(x - ml)];
+  }
+  // Pixels outside the region that can end the region's depth: the gaps of a window row, and the
+  // pixels just outside the window (left, right, above, below) that the full ellipse does not cover.
+  auto zerosOf = [&](int32_t y, RunList& z) {
+    z.clear();
+    if (y >= mt && y < mb) {
+      const RunList& rl = region[size_t(y - mt)];
+      int32_t x = ml;
+      for (const Run& r : rl) {
+        if (r.first > x) z.push_back({x, r.first});
+        x = r.second;
+      }
+      if (x < mr) z.push_back({x, mr});
+      auto [a0, b0] = ellipseRun(y, ml - 1, ml);
+      if (a0 >= b0) z.insert(z.begin(), {ml - 1, ml});
+      auto [a1, b1] = ellipseRun(y, mr, mr + 1);
+      if (a1 >= b1) z.push_back({mr, mr + 1});
+    } else if (y == mt - 1 || y == mb) {
+      auto [a, b] = ellipseRun(y, ml, mr);
+      if (a >= b) z.push_back({ml, mr});
+      else {
+        if (a > ml) z.push_back({ml, a});
+        if (b < mr) z.push_back({b, mr});
+      }
+    }
   };
-  std::vector<uint8_t> cur = region;
-  for (int32_t pass = 0; pass < depth; ++pass) {
-    std::vector<uint8_t> next = cur;
-    for (int32_t y = mt; y < mb; ++y)
-      for (int32_t x = ml; x < mr; ++x) {
-        size_t i = size_t(y - mt) * size_t(mw) + size_t(x - ml);
-        if (!cur[i]) continue;
-        bool edge;
-        if (pass == 0 && (x == ml || x == mr - 1 || y == mt || y == mb - 1)) {
-          // At the window border, look at the true shape (clip margins keep this exact).
-          edge = !at(region, x - 1, y) || !at(region, x + 1, y) || !at(region, x, y - 1) || !at(region, x, y + 1);
-        } else {
-          edge = !at(cur, x - 1, y) || !at(cur, x + 1, y) || !at(cur, x, y - 1) || !at(cur, x, y + 1);
-        }
-        if (edge) { next[i] = 0; mask[i] = 2; }
-      }
-    cur.swap(next);
-  }
-  if (kind == akArc) {
-    // Only the outline inside the sweep.
-    for (int32_t y = mt; y < mb; ++y)
-      for (int32_t x = ml; x < mr; ++x) {
-        size_t i = size_t(y - mt) * size_t(mw) + size_t(x - ml);
-        if (mask[i] != 2) { mask[i] = 0; continue; }
-        if (w > 1 && rowOf(innerRows, y, x)) { mask[i] = 0; continue; }
-        if (!inSweep(x + 0.5 - cx, -(y + 0.5 - cy))) mask[i] = 0;
-      }
-  }
+  std::vector<RunList> zeros(static_cast<size_t>(mh + 2 * depth));
+  for (int32_t y = mt - depth; y < mb + depth; ++y) zerosOf(y, zeros[size_t(y - (mt - depth))]);
   Painter penP = t.pen ? PenPainter(c, t) : Painter(*t.bmp, t.clip, 0, 2);
   Painter brushP = t.brush ? BrushPainter(c, t) : Painter(*t.bmp, t.clip, 0, 2);
+  RunList blocked, merged, edge, inner;
   for (int32_t y = mt; y < mb; ++y) {
-    const uint8_t* m = mask.data() + size_t(y - mt) * size_t(mw);
-    int32_t x = 0;
-    while (x < mw) {
-      uint8_t v = m[x];
-      int32_t s = x;
-      while (x < mw && m[x] == v) ++x;
-      if (v == 2 && t.pen) penP.Span(y, ml + s, ml + x);
-      else if (v == 2 && kind != akArc && t.brush) brushP.Span(y, ml + s, ml + x);  // no pen: region filled
-      else if (v == 1 && kind != akArc && t.brush) brushP.Span(y, ml + s, ml + x);
+    const RunList& rl = region[size_t(y - mt)];
+    if (rl.empty()) continue;
+    // Every pixel within `depth` of an outside pixel: the gaps of the nearby rows, widened.
+    blocked.clear();
+    for (int32_t dy = -depth; dy <= depth; ++dy) {
+      int32_t k = depth - std::abs(dy);
+      for (const Run& z : zeros[size_t(y + dy - (mt - depth))]) blocked.push_back({z.first - k, z.second + k});
     }
+    std::sort(blocked.begin(), blocked.end());
+    merged.clear();
+    for (const Run& b : blocked) {
+      if (!merged.empty() && b.first <= merged.back().second) merged.back().second = std::max(merged.back().second, b.second);
+      else merged.push_back(b);
+    }
+    // Split the region's runs into outline (within reach of a gap) and inside.
+    edge.clear();
+    inner.clear();
+    size_t j = 0;
+    for (const Run& r : rl) {
+      while (j < merged.size() && merged[j].second <= r.first) ++j;
+      int32_t x = r.first;
+      for (size_t m = j; m < merged.size() && merged[m].first < r.second; ++m) {
+        int32_t bs = std::max(merged[m].first, x), be = std::min(merged[m].second, r.second);
+        if (bs > x) inner.push_back({x, bs});
+        if (be > bs) edge.push_back({bs, be});
+        x = std::max(x, be);
+      }
+      if (x < r.second) inner.push_back({x, r.second});
+    }
+    if (kind == akArc) {
+      // Only the outline inside the sweep and outside the pen's inner ellipse.
+      int64_t k = int64_t(y) - innerRows.top;
+      bool hasInner = w > 1 && k >= 0 && innerRows.Has(size_t(k));
+      for (const Run& e : edge)
+        for (int32_t x = e.first; x < e.second;) {
+          auto keep = [&](int32_t px) {
+            if (hasInner && px >= innerRows.lo[size_t(k)] && px <= innerRows.hi[size_t(k)]) return false;
+            return inSweep(px + 0.5 - cx, -(y + 0.5 - cy));
+          };
+          if (!keep(x)) { ++x; continue; }
+          int32_t s = x;
+          while (x < e.second && keep(x)) ++x;
+          penP.Span(y, s, x);
+        }
+      continue;
+    }
+    for (const Run& e : edge) {
+      if (t.pen) penP.Span(y, e.first, e.second);
+      else if (t.brush) brushP.Span(y, e.first, e.second);  // no pen: region filled
+    }
+    if (t.brush)
+      for (const Run& i : inner) brushP.Span(y, i.first, i.second);
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "platform/graphics/detail/raster.h"
@@ -558,8 +559,8 @@ double Cross(double ax, double ay, double bx, double by) { return ax * by - ay *
 // Arc, pie and chord, row by row. The region (the pie's sector, the chord's segment, the whole
 // ellipse for an arc) is kept as runs per row; its outline is the part of the region within
 // `depth` 4-steps (Manhattan distance) of a pixel outside it, which is what peeling the region
-// `depth` times one 4-neighbour layer gives. Pixels just outside the clip window count as in the
-// region when the full ellipse covers them, so a clip never adds an outline. Only the runs and
+// `depth` times one 4-neighbour layer gives. The region is known beyond the clip as far as the
+// outline reaches, so a clip cuts the picture without changing a pixel. Only the runs and
 // their neighbourhood are visited, so a thin arc costs its length, not its bounding box.
 void DrawArcShape(TCanvas& c, ArcKind kind, Box bx, int32_t x3, int32_t y3, int32_t x4, int32_t y4) {
   ShapeTools t = Tools(c);
@@ -594,18 +595,17 @@ void DrawArcShape(TCanvas& c, ArcKind kind, Box bx, int32_t x3, int32_t y3, int3
   double ax, ay, bxp, byp;
   onEllipse(sx, sy, ax, ay);
   onEllipse(ex, ey, bxp, byp);
-  auto inRegion = [&](int32_t x, int32_t y) {
-    double vx = x + 0.5 - cx, vy = -(y + 0.5 - cy);
-    if (kind == akChord) return full || Cross(bxp - ax, byp - ay, vx - ax, vy - ay) <= 0;
-    if (kind == akPie) return inSweep(vx, vy);
-    return true;  // the arc's sweep applies to the outline below
-  };
-  Rows outerRows = EllipseRows(o, mt - 1, mb + 1);
-  Rows innerRows;
   int32_t depth = std::max(w, 1);
+  // The outline of a pixel depends on the region up to `depth` pixels away, so the region is
+  // worked out that far around the window (rows and columns beyond the box's own margin hold
+  // no region pixel and add nothing nearer).
+  int32_t et = std::max(mt - depth, o.t - 1), eb = std::min(mb + depth, o.b + 1);
+  int32_t el = std::max(ml - depth, o.l - 1), er = std::min(mr + depth, o.r + 1);
+  Rows outerRows = EllipseRows(o, et, eb);
+  Rows innerRows;
   if (kind == akArc && w > 1) {
     Box in{o.l + w, o.t + w, o.r - w, o.b - w};
-    if (in.r > in.l && in.b > in.t) innerRows = EllipseRows(in, mt - 1, mb + 1);
+    if (in.r > in.l && in.b > in.t) innerRows = EllipseRows(in, mt, mb);
   }
   // The ellipse's pixels of row y within [l, r), as one half-open run (empty when a >= b).
   auto ellipseRun = [&](int32_t y, int32_t l, int32_t r) -> std::pair<int32_t, int32_t> {
@@ -616,60 +616,84 @@ void DrawArcShape(TCanvas& c, ArcKind kind, Box bx, int32_t x3, int32_t y3, int3
   };
   using Run = std::pair<int32_t, int32_t>;
   using RunList = std::vector<Run>;
-  int32_t mh = mb - mt;
-  std::vector<RunList> region(static_cast<size_t>(mh));
-  for (int32_t y = mt; y < mb; ++y) {
-    auto [a, b] = ellipseRun(y, ml, mr);
-    RunList& rl = region[size_t(y - mt)];
-    if (kind == akArc) {
-      if (a < b) rl.push_back({a, b});
-      continue;
-    }
-    for (int32_t x = a; x < b;) {
-      if (!inRegion(x, y)) { ++x; continue; }
-      int32_t s = x;
-      while (x < b && inRegion(x, y)) ++x;
-      rl.push_back({s, x});
-    }
-  }
-  // Pixels outside the region that can end the region's depth: the gaps of a window row, and the
-  // pixels just outside the window (left, right, above, below) that the full ellipse does not cover.
-  auto zerosOf = [&](int32_t y, RunList& z) {
-    z.clear();
-    if (y >= mt && y < mb) {
-      const RunList& rl = region[size_t(y - mt)];
-      int32_t x = ml;
-      for (const Run& r : rl) {
-        if (r.first > x) z.push_back({x, r.first});
-        x = r.second;
-      }
-      if (x < mr) z.push_back({x, mr});
-      auto [a0, b0] = ellipseRun(y, ml - 1, ml);
-      if (a0 >= b0) z.insert(z.begin(), {ml - 1, ml});
-      auto [a1, b1] = ellipseRun(y, mr, mr + 1);
-      if (a1 >= b1) z.push_back({mr, mr + 1});
-    } else if (y == mt - 1 || y == mb) {
-      auto [a, b] = ellipseRun(y, ml, mr);
-      if (a >= b) z.push_back({ml, mr});
-      else {
-        if (a > ml) z.push_back({ml, a});
-        if (b < mr) z.push_back({b, mr});
-      }
+  // Runs of consecutive rows in one list: row k's runs are runs[start[k]] .. runs[start[k + 1] - 1].
+  struct RowRuns {
+    int32_t top = 0;
+    std::vector<size_t> start;
+    RunList runs;
+    std::span<const Run> Row(int32_t y) const {
+      size_t k = size_t(y - top);
+      return {runs.data() + start[k], start[k + 1] - start[k]};
     }
   };
-  std::vector<RunList> zeros(static_cast<size_t>(mh + 2 * depth));
-  for (int32_t y = mt - depth; y < mb + depth; ++y) zerosOf(y, zeros[size_t(y - (mt - depth))]);
+  // Each region test is a monotone function of x along a row (one linear form, rounded
+  // monotonically), so its pixels in [a, b) form one run found by bisection.
+  auto trueRun = [](int32_t a, int32_t b, auto pred) -> Run {
+    if (a >= b) return {a, a};
+    bool first = pred(a), last = pred(b - 1);
+    if (first == last) return first ? Run{a, b} : Run{a, a};
+    int32_t lo = a, hi = b - 1;  // pred(lo) == first, pred(hi) == last
+    while (hi - lo > 1) {
+      int32_t m = lo + (hi - lo) / 2;
+      (pred(m) == first ? lo : hi) = m;
+    }
+    return first ? Run{a, hi} : Run{hi, b};
+  };
+  RowRuns region;
+  region.top = et;
+  region.start.reserve(size_t(eb - et) + 1);
+  for (int32_t y = et; y < eb; ++y) {
+    region.start.push_back(region.runs.size());
+    auto [a, b] = ellipseRun(y, el, er);
+    if (a >= b) continue;
+    double vy = -(y + 0.5 - cy);
+    auto vxOf = [&](int32_t x) { return x + 0.5 - cx; };
+    auto push = [&](Run r) { if (r.first < r.second) region.runs.push_back(r); };
+    if (kind == akArc || full) {
+      push({a, b});
+    } else if (kind == akChord) {
+      push(trueRun(a, b, [&](int32_t x) { return Cross(bxp - ax, byp - ay, vxOf(x) - ax, vy - ay) <= 0; }));
+    } else {
+      Run ra = trueRun(a, b, [&](int32_t x) { return Cross(sx, sy, vxOf(x), vy) >= 0; });
+      Run rb = trueRun(a, b, [&](int32_t x) { return Cross(vxOf(x), vy, ex, ey) >= 0; });
+      if (ra.first >= ra.second) ra = {b, b};
+      if (rb.first >= rb.second) rb = {b, b};
+      if (small) {
+        push({std::max(ra.first, rb.first), std::min(ra.second, rb.second)});
+      } else {
+        if (ra.first > rb.first) std::swap(ra, rb);
+        if (ra.second >= rb.first) push({ra.first, std::max(ra.second, rb.second)});
+        else { push(ra); push(rb); }
+      }
+    }
+  }
+  region.start.push_back(region.runs.size());
+  // The pixels outside the region near the window: the gaps of each row.
+  RowRuns zeros;
+  zeros.top = et;
+  zeros.start.reserve(size_t(eb - et) + 1);
+  RunList& z = zeros.runs;
+  for (int32_t y = et; y < eb; ++y) {
+    zeros.start.push_back(z.size());
+    int32_t x = el;
+    for (const Run& r : region.Row(y)) {
+      if (r.first > x) z.push_back({x, r.first});
+      x = r.second;
+    }
+    if (x < er) z.push_back({x, er});
+  }
+  zeros.start.push_back(z.size());
   Painter penP = t.pen ? PenPainter(c, t) : Painter(*t.bmp, t.clip, 0, 2);
   Painter brushP = t.brush ? BrushPainter(c, t) : Painter(*t.bmp, t.clip, 0, 2);
   RunList blocked, merged, edge, inner;
   for (int32_t y = mt; y < mb; ++y) {
-    const RunList& rl = region[size_t(y - mt)];
+    std::span<const Run> rl = region.Row(y);
     if (rl.empty()) continue;
     // Every pixel within `depth` of an outside pixel: the gaps of the nearby rows, widened.
     blocked.clear();
-    for (int32_t dy = -depth; dy <= depth; ++dy) {
+    for (int32_t dy = std::max(-depth, et - y); dy <= std::min(depth, eb - 1 - y); ++dy) {
       int32_t k = depth - std::abs(dy);
-      for (const Run& z : zeros[size_t(y + dy - (mt - depth))]) blocked.push_back({z.first - k, z.second + k});
+      for (const Run& g : zeros.Row(y + dy)) blocked.push_back({g.first - k, g.second + k});
     }
     std::sort(blocked.begin(), blocked.end());
     merged.clear();

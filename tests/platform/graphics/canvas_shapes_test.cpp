@@ -337,3 +337,39 @@ TEST(Brushes, HatchesLeaveTheGapsAlone) {
   EXPECT_EQ(Px(b, 5, 3), clBlue);   // x + y = 8: on the backward diagonal
   EXPECT_EQ(Px(b, 5, 4), clWhite);
 }
+
+TEST(Arcs, AClipCutsWideOutlinesWithoutAddingEdges) {
+  // Pies, chords and arcs with wide pens, drawn once whole and once through clips that cut
+  // across their outlines: inside each clip both pictures agree pixel for pixel.
+  struct Case { int kind, width, x1, y1, x2, y2, x3, y3, x4, y4; } cases[] = {
+      {0, 1, 4, 4, 76, 66, 76, 35, 4, 35},   {0, 5, 4, 4, 76, 66, 70, 0, 0, 60},
+      {1, 1, 4, 4, 76, 66, 76, 10, 10, 0},   {1, 7, 8, 6, 72, 64, 40, 0, 80, 35},
+      {1, 3, 4, 4, 76, 66, 10, 0, 76, 10},   {2, 4, 2, 2, 78, 68, 0, 20, 80, 50},
+      {2, 1, 10, 6, 70, 64, 70, 60, 10, 10}, {0, 9, 10, 10, 70, 60, 40, 60, 40, 0},
+  };
+  const TRect clips[] = {Rect(0, 0, 40, 35), Rect(20, 15, 61, 50), Rect(37, 0, 42, 70), Rect(0, 31, 80, 33)};
+  for (const Case& k : cases) {
+    auto draw = [&](TBitmap& b, const TRect* clip) {
+      Blank(b, 80, 70);
+      TCanvas& c = b.GetCanvas();
+      if (clip) c.SetClipRect(*clip);
+      c.GetPen().SetWidth(k.width);
+      c.GetBrush().SetColor(clRed);
+      if (k.kind == 0) c.Arc(k.x1, k.y1, k.x2, k.y2, k.x3, k.y3, k.x4, k.y4);
+      else if (k.kind == 1) c.Pie(k.x1, k.y1, k.x2, k.y2, k.x3, k.y3, k.x4, k.y4);
+      else c.Chord(k.x1, k.y1, k.x2, k.y2, k.x3, k.y3, k.x4, k.y4);
+    };
+    TBitmap whole, cut;
+    draw(whole, nullptr);
+    ASSERT_GT(CountIf(whole, IsBlack), 0);
+    for (const TRect& clip : clips) {
+      draw(cut, &clip);
+      for (int y = 0; y < 70; ++y)
+        for (int x = 0; x < 80; ++x) {
+          bool inside = x >= clip.Left && x < clip.Right && y >= clip.Top && y < clip.Bottom;
+          ASSERT_EQ(Px(cut, x, y), inside ? Px(whole, x, y) : clWhite)
+              << "kind " << k.kind << " width " << k.width << " at " << x << "," << y;
+        }
+    }
+  }
+}

@@ -30,9 +30,9 @@ double RangeStep(double x) { return std::max(1.0, std::abs(x) * 1e-6); }
 bool UsableRangeEnd(double x) { return std::isfinite(x) && std::abs(x) <= kRangeLimit; }
 
 // The box around the part of the ring rIn..rOut about (cx, cy) that runs counter-clockwise
-// from the dial angle `from` to `to` (degrees), two pixels wider on each side. The canvas's
-// arcs and pies examine every pixel of their clip, so drawing through this box costs the
-// ring's area instead of the whole circle's, with the same pixels.
+// from the dial angle `from` to `to` (degrees), two pixels wider on each side. A pie fills
+// every pixel of its sector within the clip, so drawing through this box fills the ring's
+// area instead of the whole sector, with the same pixels.
 TRect SectorBox(int32_t cx, int32_t cy, double rIn, double rOut, double from, double to) {
   double sweep = std::fmod(to - from, 360.0);
   if (sweep <= 1e-9) sweep += 360;

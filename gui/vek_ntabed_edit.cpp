@@ -185,11 +185,8 @@ void TNTabEd::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32
   if (cell.X > cA_ && cell.Y > rA_) {
     if (cell == prev && !dataReadOnly_) SetOptions(GetOptions() | goEditing);
     if (Button == mbRight && !ownMenu) {
-      TBitmap box;
-      box.LoadFromResourceName(dataReadOnly_ ? "CHECKEDBOX" : "EMPTYBOX");
-      dItems_[8]->SetBitmap(box);
-      dItems_[7]->SetEnabled(bufferFilled_ && (popupDMask_ & (1u << 7)));
-      PopupAt(*popupD_, X + 10, Y - 20);
+      pendingMenu_ = kPendingData;
+      pendingAt_ = TPoint{X + 10, Y - 20};
       return;
     }
     if (Button == mbLeft) CurrentCellFeedback();
@@ -197,21 +194,7 @@ void TNTabEd::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32
     if (Button == mbRight && !blockInternalPopup_ && commentEditingAllowed_) OpenCommentEditor();
   } else if (cell.X >= 0 && (cell.X > cA_ || cell.Y > rA_)) {
     if (Button == mbRight && !ownMenu) {
-      bool colHead = cell.X > cA_, rowHead = cell.Y > rA_;
-      if (popupHMask_ & (1u << 1)) hItems_[1]->SetEnabled(colHead);
-      if (popupHMask_ & (1u << 2)) hItems_[2]->SetEnabled(colHead);
-      if (popupHMask_ & (1u << 3)) hItems_[3]->SetEnabled(rowHead);
-      Application->ProcessMessages();
-      if (!self) return;
-      outlined_ = cell;
-      Repaint();
-      TRect r = CellRect(cell.X, cell.Y);
-      PopupAt(*popupH_, r.Left + 20, r.Top + 20);
-      if (!self) return;
-      if (outlined_ == cell) {
-        outlined_ = TGridCoord{-1, -1};
-        InvalidateCell(cell.X, cell.Y);
-      }
+      pendingMenu_ = kPendingHeading;
     }
   }
 }
@@ -223,6 +206,41 @@ void TNTabEd::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t
   TCustomGrid::MouseUp(Button, Shift, X, Y);
   if (!self) return;
   SetOptions(dataReadOnly_ ? GetOptions() & ~goEditing : GetOptions() | goEditing);
+  int32_t pending = Button == mbRight ? pendingMenu_ : kPendingNone;
+  pendingMenu_ = kPendingNone;
+  if (pending != kPendingNone) OpenPendingMenu(pending);
+}
+
+// The right press chooses the menu; it opens at the release, so that the release of the
+// press does not land on the open menu (outside it, that would close it at once).
+void TNTabEd::OpenPendingMenu(int32_t Which) {
+  TComponentRef<TControl> self(this);
+  if (Which == kPendingData) {
+    TBitmap box;
+    box.LoadFromResourceName(dataReadOnly_ ? "CHECKEDBOX" : "EMPTYBOX");
+    dItems_[8]->SetBitmap(box);
+    dItems_[7]->SetEnabled(bufferFilled_ && (popupDMask_ & (1u << 7)));
+    PopupAt(*popupD_, pendingAt_.X, pendingAt_.Y);
+    return;
+  }
+  TGridCoord cell = popupCell_;
+  bool colHead = cell.X > cA_, rowHead = cell.Y > rA_;
+  if (popupHMask_ & (1u << 1)) hItems_[1]->SetEnabled(colHead);
+  if (popupHMask_ & (1u << 2)) hItems_[2]->SetEnabled(colHead);
+  if (popupHMask_ & (1u << 3)) hItems_[3]->SetEnabled(rowHead);
+  // pending messages first (they paint the outline, which the window must show before the
+  // menu takes over the loop)
+  outlined_ = cell;
+  Invalidate();
+  Application->ProcessMessages();
+  if (!self) return;
+  TRect r = CellRect(cell.X, cell.Y);
+  PopupAt(*popupH_, r.Left + 20, r.Top + 20);
+  if (!self) return;
+  if (outlined_ == cell) {
+    outlined_ = TGridCoord{-1, -1};
+    InvalidateCell(cell.X, cell.Y);
+  }
 }
 
 } // namespace vek

@@ -6,6 +6,7 @@
 
 #include "gui/vek_ntabed.h"
 #include "gui/vek_ntabed_internal.h"
+#include "platform/controls/application.h"
 #include "platform/controls/clipbrd.h"
 #include "platform/controls/messages.h"
 #include "platform/controls/stdctrls.h"
@@ -528,7 +529,9 @@ void TNTabEd::CommandClicked(TObject* Sender) {
       StepPrecision();
       TGridCoord cell = popupCell_;
       outlined_ = cell;
-      Repaint();
+      Invalidate();
+      Application->ProcessMessages();
+      if (!self) return;
       TRect r = CellRect(cell.X, cell.Y);
       PopupAt(*popupH_, r.Left + 20, r.Top + 20);  // again, so that the step can be repeated
       if (!self) return;

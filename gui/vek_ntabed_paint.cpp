@@ -71,6 +71,18 @@ std::string TNTabEd::CellText(int32_t Col, int32_t Row) const {
 void TNTabEd::Paint() {
   if (!Painting()) return;
   TCustomGrid::Paint();
+  if (outlined_.X >= 0) {
+    // the heading whose menu is open: its rectangle widened by a pixel, inverted
+    TRect r = CellRect(outlined_.X, outlined_.Y);
+    if (!r.IsEmpty()) {
+      TCanvas& cv = GetCanvas();
+      TCanvasStateSaver saved(cv);
+      cv.GetPen().SetMode(pmNot);
+      cv.GetPen().SetWidth(1);
+      cv.GetBrush().SetStyle(bsClear);
+      cv.Rectangle(r.Left - 1, r.Top - 1, r.Right + 1, r.Bottom + 1);
+    }
+  }
   if (optimizeRowHeight_) {
     // Fitting the heights changes the geometry: it takes effect with the next paint, which
     // the change itself asks for, and stops there because the heights then stay the same.
@@ -162,13 +174,6 @@ void TNTabEd::DrawHeadingCell(int32_t ACol, int32_t ARow, TRect R) {
   cv.GetBrush().SetStyle(bsClear);
   cv.SetClipRect(cv.GetClipRect().Intersect(R));
   cv.TextOut(R.Left + 2, R.Top + 1 + dy, text);
-  if (outlined_.X == ACol && outlined_.Y == ARow) {
-    // the heading whose menu is open
-    cv.GetPen().SetMode(pmNot);
-    cv.GetBrush().SetStyle(bsClear);
-    cv.SetClipRect(GetClientRect());
-    cv.Rectangle(R.Left - 2, R.Top - 2, R.Right + 3, R.Bottom + 2);
-  }
 }
 
 void TNTabEd::HighLightSelCell(int32_t Col, int32_t Row) {

@@ -286,3 +286,23 @@ TEST_F(EditorTest, ASecondClickOnTheSameCellStartsEditing) {
   host->Key(VK_ESCAPE);
   EXPECT_FALSE(ed->GetEditorMode());
 }
+
+TEST_F(EditorTest, AHeadingIsOutlinedWhileItsMenuIsOpen) {
+  ed->Clear();
+  TRect col = ed->CellRect(3, 0);
+  auto before = form->Snapshot();
+  std::unique_ptr<TBitmap> during;
+  host->AnswerMenu([&](TPopupMenu&, TPoint) -> TMenuItem* {
+    during = std::make_unique<TBitmap>();
+    during->Assign(*form->Snapshot());
+    return nullptr;
+  });
+  host->RightClick(col.Left + 5, col.Top + 5);
+  ASSERT_TRUE(during);
+  // the outline lies one pixel outside the cell, inverted
+  int32_t x = (col.Left + col.Right) / 2;
+  EXPECT_EQ(test::Px(*during, x, col.Bottom), ~test::Px(*before, x, col.Bottom) & 0xFFFFFF);
+  EXPECT_EQ(test::Px(*during, col.Left - 1, col.Top + 5), ~test::Px(*before, col.Left - 1, col.Top + 5) & 0xFFFFFF);
+  auto after = form->Snapshot();
+  EXPECT_EQ(test::Px(*after, x, col.Bottom), test::Px(*before, x, col.Bottom));
+}

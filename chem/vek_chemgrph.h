@@ -177,7 +177,8 @@ public:
   void DispElemSymb(int32_t a, TCGDispMode Mode, double XOffset, double YOffset, double Scale, bool Clip,
                     TCanvas& Canvas);
   /// Label text of atom a: its symbol followed by hydrogens and charge ("OH", "NH3+", "O-");
-  /// returns the length of the text (0 and "" for an invalid atom).
+  /// a charge of +-1 always shows ("S+" in trimethylsulfonium), larger charges are not
+  /// written. Returns the length of the text (0 and "" for an invalid atom).
   int32_t ConstructElemSymb(int32_t a, std::string& Text) const;
   /// True when atom a carries a label in Mode (the one rule for labels and bond ends).
   bool LabelShown(int32_t a, TCGDispMode Mode) const;

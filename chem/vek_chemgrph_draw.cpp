@@ -74,12 +74,12 @@ int32_t TChemGraph::ConstructElemSymb(int32_t a, std::string& Text) const {
     case -9: case -8: suffix = "-"; break;
     default: break;
     }
-  } else if (charge == -1) {
-    suffix = "-";
-  } else if (charge == 1) {
-    suffix = "+";
   }
   Text += suffix;
+  // A single charge the table above has no entry for (trimethylsulfonium, trimethyloxonium,
+  // a lone O-) is shown as for any other element, so no charged atom is drawn as neutral.
+  if ((charge == 1 || charge == -1) && Text.find_first_of("+-") == std::string::npos)
+    Text += charge > 0 ? "+" : "-";
   return static_cast<int32_t>(Text.size());
 }
 

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -69,14 +70,22 @@ inline bool ReadRecord(vek::TTextFile& F, bool MolFile, vek::TCTab& T) {
   if (F.Eof())
     return false;
   T.Clear();
-  bool ok = false;
+  // A molfile goes through the SD reader as well: it is one record without "$$$$", and only
+  // that reader takes the charges and mass numbers from the "M  CHG" and "M  ISO" lines,
+  // where current programs write them. Fields that run together, which only the column
+  // reader can split, fall back to it.
+  vek::TPropRec props;
   if (MolFile) {
-    ok = T.ReadFromMDLMolFile(F);
+    try {
+      (void)T.ReadFromMDLSDFile(F, props);
+    } catch (const std::exception&) {
+      F.Reset();
+      T.Clear();
+      (void)T.ReadFromMDLMolFile(F);
+    }
   } else {
-    vek::TPropRec props;
-    ok = T.ReadFromMDLSDFile(F, props);
+    (void)T.ReadFromMDLSDFile(F, props); // a record read only in part still shows what was read
   }
-  (void)ok; // a record read only in part still shows what was read
   return true;
 }
 

@@ -1,6 +1,7 @@
 // The molecule viewer's steps on the real SD files: every record read, described and drawn.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "chemgrph_fixtures.h"
@@ -59,4 +60,29 @@ TEST(Molview, MirrorsYAndEscapesNames) {
   EXPECT_EQ(molview::HtmlEscape("<b>\"A&B's\"</b>\x01\xE9"), "&lt;b&gt;&quot;A&amp;B&#39;s&quot;&lt;/b&gt;&#233;");
   EXPECT_TRUE(molview::IsMolFile("x/ethanol.MOL"));
   EXPECT_FALSE(molview::IsMolFile("x/set.sdf"));
+}
+
+TEST(Molview, ReadsChargesAndMassesOfAMolfile) {
+  // Current programs write charges and mass numbers only in "M  CHG" and "M  ISO" lines.
+  const std::string path = ::testing::TempDir() + "molview_sulfonium.mol";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "trimethylsulfonium\n     RDKit          2D\n\n"
+           "  4  3  0  0  0  0  0  0  0  0999 V2000\n"
+           "   -1.2990   -0.7500    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
+           "    0.0000    0.0000    0.0000 S   0  0  0  0  0  3  0  0  0  0  0  0\n"
+           "    1.2990   -0.7500    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
+           "    0.0000    1.5000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
+           "  1  2  1  0\n  2  3  1  0\n  2  4  1  0\n"
+           "M  CHG  1   2   1\nM  ISO  1   4  13\nM  END\n";
+  }
+  TTextFile f(path);
+  f.Reset();
+  TCTab t(nullptr);
+  ASSERT_TRUE(molview::ReadRecord(f, true, t));
+  ASSERT_EQ(t.GetNumAtoms(), 4);
+  EXPECT_EQ(t.GetStrucName(), "trimethylsulfonium");
+  EXPECT_EQ(t.GetCharge(2), 1);
+  EXPECT_EQ(t.GetAtWeight(4), 13);
+  EXPECT_EQ(t.GetNBonds(2), 3);
 }

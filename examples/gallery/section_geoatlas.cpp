@@ -76,7 +76,7 @@ GALLERY_SECTION(55, ShowGeoAtlas, "Atlas control (TGeoAtlas): three nested maps"
     return;
   }
   std::unique_ptr<atlasmaps::TAtlasForm> f(new atlasmaps::TAtlasForm(nullptr));
-  f->Show();
+  if (!ctx.Window) f->Show();  // the window host shows it in ShowInWindow
   TGeoAtlas& a = *f->atlas;
   if (!atlasmaps::RegisterAtlasMaps(a, files)) {
     ctx.Out << "cannot register the atlas's maps\n";

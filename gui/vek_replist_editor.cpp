@@ -140,7 +140,8 @@ int32_t TReportListView::EditRowEntriesIntern(int32_t Row, TForm* Form, int32_t 
       label->SetCaption(GetColName(o) + ":");
 
       TWinControl* field = nullptr;
-      char letter = kind.empty() ? ' ' : kind[0];
+      const char kindLetter = kind.empty() ? ' ' : kind[0];
+      char letter = kindLetter;
       // A password column is edited in a masked edit box whatever its kind, so that its text
       // never shows in clear (a list or a picker could not hide it).
       if (GetColumnIsPwd(o) && letter != ' ' && std::string_view("cldefhis").find(letter) != std::string_view::npos)
@@ -210,7 +211,9 @@ int32_t TReportListView::EditRowEntriesIntern(int32_t Row, TForm* Form, int32_t 
           ed->SetName(kPrefix + std::string("Edit") + num);
           ed->SetParent(form);
           std::string text = cell;
-          if (text.empty() && !GetColumnIsPwd(o))
+          // The default of a text column, a password column's too (shown masked); a column of
+          // another kind edited here for its mask has none (its rest is a list or a number).
+          if (text.empty() && kindLetter == 's')
             text = lowerD0.find("$pwd$") != std::string::npos ? InventPassword(IntegerScan(d0, 6)) : d0;
           if (GetColumnIsPwd(o)) ed->SetPasswordChar('*');
           ed->SetText(text);

@@ -277,6 +277,26 @@ TEST_F(RowEditorTest, PasswordColumnsAreEditedMasked) {
   view->EditRowEntries(1, 0, 0);
 }
 
+TEST_F(RowEditorTest, APasswordColumnProposesAGeneratedPasswordMasked) {
+  view->SetColumnIsPwd(4, true);
+  view->SetColumnFormat(4, "[s][90]$pwd$10");
+  view->SetColumnIsPwd(5, true);
+  view->SetColumnFormat(5, "[l][80]a|b");  // a list edited masked: "a|b" is no text to propose
+  std::string proposed;
+  host->AnswerModal([&](TForm& f) {
+    auto* e = Field<TEdit>(f, "Edit4");
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->GetPasswordChar(), '*');
+    proposed = e->GetText();
+    EXPECT_EQ(Field<TEdit>(f, "Edit5")->GetText(), "");
+    f.SetModalResult(mrOk);
+  });
+  EXPECT_EQ(view->EditRowEntries(2, 0, 0), mrOk);
+  EXPECT_EQ(proposed.size(), 10u);
+  EXPECT_EQ(view->GetElem(4, 2), proposed);
+  EXPECT_EQ(view->GetElem(5, 2), "");
+}
+
 TEST_F(RowEditorTest, CallersFormGetsTheFieldsAndGrowsWithTheOffset) {
   view->OnRequestEditFormat = [](TObject*, int32_t c, int32_t r, std::string& fmt) {
     if (c == 6 && r == 2) fmt = "[i][50]";

@@ -202,6 +202,7 @@ TEST(GeoAtlas, SelectingLoadsTheMapAndItsPictureFromTheFilesFolder) {
   ASSERT_TRUE(a.SelectMap(2));
   EXPECT_EQ(a.GetCurrentMap(), 2);
   EXPECT_EQ(a.GetMapList().GetItemIndex(), 1);
+  // The file names /maps/elsewhere/middle.bmp: the picture is taken from beside the file.
   EXPECT_EQ(a.GetGeoMap().GetMapImgName(), n.Dir.Dir + "/middle.bmp");
   EXPECT_EQ(Px(a.GetGeoMap().GetMapBitMap(), 5, 5), ColorToRGB(clLime));
   // A map whose file has gone: the load fails and the current map stays.

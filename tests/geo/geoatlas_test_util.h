@@ -28,17 +28,18 @@ struct TAtlasDir {
 
   /// Writes Name.bmp (W x H of Color) and Name.xml: a plate carree from (Lat0, Lon0) at the
   /// top-left to (Lat1, Lon1) at the bottom-right, nine calibration points, the given
-  /// resolution and caption; the file names its picture without a folder. WithResolution
-  /// false leaves the resolution out. Returns the calibration file's name.
+  /// resolution and caption; the file names its picture in the folder it was made in
+  /// (ImageFolder, "" for none), not where it lies now. WithResolution false leaves the
+  /// resolution out. Returns the calibration file's name.
   std::string Map(const std::string& Name, double Lat0, double Lon0, double Lat1, double Lon1, double Resolution,
                   const std::string& Caption = "", TColor Color = clAqua, int32_t W = 120, int32_t H = 80,
-                  bool WithResolution = true) const {
+                  bool WithResolution = true, const std::string& ImageFolder = "/maps/elsewhere/") const {
     TBitmap b(W, H);
     b.GetCanvas().GetBrush().SetColor(Color);
     b.GetCanvas().FillRect(Rect(0, 0, W, H));
     b.SaveToFile(Dir + "/" + Name + ".bmp");
     TCalibData d{};
-    d.MapName = Name + ".bmp";
+    d.MapName = ImageFolder + Name + ".bmp";
     d.Caption = Caption;
     d.Resolution = Resolution;
     d.Corners[gcoTopLeft] = {Lat0, Lon0};

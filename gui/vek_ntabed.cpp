@@ -115,6 +115,48 @@ void TNTabEd::CopyContentsFrom(const TNTabEd& Source) {
   EndBulk(true);
 }
 
+void TNTabEd::Assign(const TPersistent* Source) {
+  const auto* src = dynamic_cast<const TNTabEd*>(Source);
+  if (!src) {
+    TCustomGrid::Assign(Source);  // raises EConvertAssignError for what it cannot take
+    return;
+  }
+  if (src == this) return;
+  SetAttribRowVisible(src->GetAttribRowVisible());
+  SetAttribColVisible(src->GetAttribColVisible());
+  Redimension(src->GetNrOfColumns(), src->GetNrOfRows());
+  SetComment(src->GetComment());
+  SetColorBackground(src->GetColorBackground());
+  SetColorFixed(src->GetColorFixed());
+  SetColorNormal(src->colorNormal_);
+  SetColorSelected(src->colorSelected_);
+  SetColorMarkedA(src->colorMarkedA_);
+  SetColorMarkedB(src->colorMarkedB_);
+  SetColorMarkedBoth(src->colorMarkedBoth_);
+  SetBoldMarks(src->boldMarks_);
+  SetBoldSelHeads(src->boldSelHeads_);
+  SetNumWidth(src->numWidth_);
+  SetDataReadOnly(src->dataReadOnly_);
+  SetOptimizeRowHeight(src->optimizeRowHeight_);
+  SetClipboardUseFullPrec(src->clipboardUseFullPrec_);
+  SetNomEditDropDownCount(src->nomEditDropDownCount_);
+  SetAutoAdvance(src->autoAdvance_);
+  SetAutoAdvanceDir(src->autoAdvanceDir_);
+  SetBlockInternalPopup(src->blockInternalPopup_);
+  SetCommentEditingAllowed(src->commentEditingAllowed_);
+  if (src->GetDefaultColWidth() != GetDefaultColWidth()) SetDefaultColWidth(src->GetDefaultColWidth());
+  SetPopupDMask(src->popupDMask_);
+  SetPopupHMask(src->popupHMask_);
+}
+
+void TNTabEd::AssignTo(TPersistent* Dest) const {
+  if (auto* dst = dynamic_cast<TNTabEd*>(Dest)) {
+    dst->Assign(this);
+    return;
+  }
+  TCustomGrid::AssignTo(Dest);
+}
+
 // [notifications] ------------------------------------------------------------------------
 
 void TNTabEd::DataHasChanged(TObject*) {

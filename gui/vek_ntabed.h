@@ -418,6 +418,14 @@ public:
   /// Fires OnHeadingChanged.
   void ChangedHeading();
 
+  /// Copies the published settings of another TNTabEd (sizes, attribute layout, comment,
+  /// colours, bold flags, NumWidth, DataReadOnly, OptimizeRowHeight, ClipboardUseFullPrec,
+  /// NomEditDropDownCount, AutoAdvance and its direction, BlockInternalPopup,
+  /// CommentEditingAllowed, DefaultColWidth, masks); other sources go to the inherited Assign.
+  /// The cells are copied by CopyContentsFrom.
+  void Assign(const TPersistent* Source) override;
+  /// Lets a TNTabEd Dest assign from this editor.
+  void AssignTo(TPersistent* Dest) const override;
   void Loaded() override;
 
   // Events

@@ -69,7 +69,6 @@ void TNTabEd::SetEditText(int32_t ACol, int32_t ARow, const std::string& Value) 
   int32_t c = ACol - cA_, r = ARow - rA_;
   bool unchanged = editCell_ == TGridCoord{ACol, ARow} && Value == editStartText_;
   if (!unchanged && !dataReadOnly_ && c >= 1 && r >= 1 && c <= GetNrOfColumns() && r <= GetNrOfRows()) {
-    uint8_t marks = data_->GetCellState(c, r) & (csMarkA | csMarkB);
     double v = 0;
     bool ok = false;
     if (LabelColumn(c)) {
@@ -89,8 +88,7 @@ void TNTabEd::SetEditText(int32_t ACol, int32_t ARow, const std::string& Value) 
     }
     ++quietData_;
     if (ok) data_->SetElem(c, r, v);
-    // the marks are the user's selection, not part of the value: they stay
-    data_->SetCellState(c, r, static_cast<uint8_t>((ok ? 0 : csInvalid) | marks));
+    data_->SetCellState(c, r, ok ? 0 : csInvalid);  // an edited cell starts afresh, marks too
     --quietData_;
     ChangedData();
     InvalidateCell(ACol, ARow);

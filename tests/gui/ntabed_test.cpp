@@ -109,7 +109,7 @@ TEST_F(EditorTest, TypedTextsAreReadWithCommaOrPointAndBadTextMarksTheCellInvali
   host->Key(VK_RETURN);
   EXPECT_DOUBLE_EQ(ed->GetElem(1, 1), 1.5);
   EXPECT_TRUE(ed->GetIsNumber(1, 1));
-  EXPECT_TRUE(ed->GetElemMarkedA(1, 1));  // typing keeps the mark
+  EXPECT_EQ(ed->GetCellState(1, 1), 0);  // an edited cell starts afresh
   host->Type("abc");
   host->Key(VK_RETURN);
   EXPECT_EQ(ed->GetCellState(1, 1) & 0x03, 0x01);
@@ -166,6 +166,20 @@ TEST_F(EditorTest, LabelColumnsShowLabelsAndTakeLabelsOrWholeNumbers) {
   host->Key(VK_RETURN);  // an unchanged whole number stays
   EXPECT_DOUBLE_EQ(ed->GetElem(2, 2), 30);
   EXPECT_TRUE(ed->GetIsNumber(2, 2));
+  // a whole number or a label given to the editor is taken; anything else is invalid
+  struct Case {
+    const char* text;
+    double value;
+    uint8_t state;
+  } cases[] = {{"12", 12, 0}, {" HIGH ", 3, 0}, {"low", 1, 0}, {"medium", 1, 0x01}};
+  for (const Case& k : cases) {
+    ed->ShowEditor();
+    ASSERT_TRUE(ed->GetEditorMode());
+    ed->GetInplaceEditor()->SetText(k.text);
+    host->Key(VK_RETURN);
+    EXPECT_DOUBLE_EQ(ed->GetElem(2, 2), k.value) << k.text;
+    EXPECT_EQ(ed->GetCellState(2, 2), k.state) << k.text;
+  }
 }
 
 TEST_F(EditorTest, DecimalPlacesAreClampedAndMinusOneReadsAs255) {
@@ -421,4 +435,31 @@ TEST(NTabEdArt, TheCheckBoxPicturesAreThirteenPixelBoxes) {
   TBitmap empty;
   empty.LoadFromResourceName("EMPTYBOX");
   EXPECT_EQ(test::Px(empty, 5, 8), ColorToRGB(clWhite));
+}
+
+TEST_F(EditorTest, AssignCopiesTheSettingsAndRefusesOtherSources) {
+  TNTabEd src(nullptr);
+  src.Redimension(5, 7);
+  src.SetAttribColVisible(true);
+  src.SetColorMarkedA(clLime);
+  src.SetNumWidth(6);
+  src.SetClipboardUseFullPrec(false);
+  src.SetBlockInternalPopup(true);
+  src.SetPopupDMask(0x0F);
+  src.SetComment("note");
+  ed->Assign(&src);
+  EXPECT_EQ(ed->GetNrOfColumns(), 5);
+  EXPECT_EQ(ed->GetNrOfRows(), 7);
+  EXPECT_TRUE(ed->GetAttribColVisible());
+  EXPECT_EQ(ed->GetColorMarkedA(), clLime);
+  EXPECT_EQ(ed->GetNumWidth(), 6);
+  EXPECT_FALSE(ed->GetClipboardUseFullPrec());
+  EXPECT_TRUE(ed->GetBlockInternalPopup());
+  EXPECT_EQ(ed->GetPopupDMask(), 0x0Fu);
+  EXPECT_EQ(ed->GetComment(), "note");
+  TNTabEd back(nullptr);
+  src.AssignTo(&back);
+  EXPECT_EQ(back.GetNumWidth(), 6);
+  TPersistent other;
+  EXPECT_THROW(ed->Assign(&other), EConvertAssignError);
 }

@@ -165,10 +165,10 @@ public:
   /// modes) is restored afterwards.
   void DrawMolRaw(TCGDispMode Mode, double XOffset, double YOffset, double Scale, bool Clip, TCanvas& Canvas);
   /// Draws the bonds of atom a (with Once, only those to higher-numbered partners). Bond ends
-  /// stop at the box of a label (half-width characters * (font size div 2 + 1), half-height
-  /// font size div 2 + 1). Types: 1 one line, 2 two lines 1.65 pixels either side, 3 three
-  /// lines 3 pixels apart, 4 one dashed line; others nothing. Bonds shorter than 1e-6 pixels
-  /// draw without shortening or offsets.
+  /// stop at the box of a label (half-width characters, a mass number included, * (font size
+  /// div 2 + 1), half-height font size div 2 + 1). Types: 1 one line, 2 two lines 1.65 pixels
+  /// either side, 3 three lines 3 pixels apart, 4 one dashed line; others nothing. Bonds
+  /// shorter than 1e-6 pixels draw without shortening or offsets.
   void DrawConnections(int32_t a, bool Once, TCGDispMode Mode, double XOffset, double YOffset, double Scale, bool Clip,
                        TCanvas& Canvas);
   /// Draws the label of atom a centred on its screen position, when the atom carries a label

@@ -89,7 +89,12 @@ int32_t TChemGraph::LabelLength(int32_t a, TCGDispMode Mode) const {
   if (Mode == dmNumbers)
     return a < 10 ? 1 : 2;
   std::string text;
-  return ConstructElemSymb(a, text);
+  const int32_t length = ConstructElemSymb(a, text);
+  // The mass number stands in front of the symbol (DispElemSymb): the box must hold it too,
+  // or a bond from the left runs into it.
+  if (SpecialIsotope(*ctab_, a))
+    return length + static_cast<int32_t>(std::to_string(ctab_->GetAtWeight(a)).size());
+  return length;
 }
 
 // ---------------------------------------------------------------------------------------------

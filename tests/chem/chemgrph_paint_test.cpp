@@ -255,6 +255,18 @@ TEST_F(ChemGraph, ChargedAtomInSkeletonModeIsLabelledAndItsBondsShortened) {
   EXPECT_TRUE(PixelsOf(*b, kNavy, TRect{140, 90, 165, 110}).Any()); // the label
 }
 
+TEST_F(ChemGraph, BondStopsShortOfAMassNumber) {
+  // A 13C carbonyl carbon: the label "13C" is three characters wide, its mass number on the
+  // side the bond comes from.
+  Build(g.GetCTab(), {{6, 50, 100}, {6, 150, 100}}, {{1, 2, 1}});
+  CTElem e = g.GetCTab().GetAtomEntries(2);
+  e.AtWeight = 13;
+  g.GetCTab().SetAtomEntries(2, e);
+  auto b = DrawAsPixels(g, dmHeteroOnly);
+  EXPECT_TRUE(Is(*b, 131, 100, kNavy)); // up to 150 - 3 * 6, the end pixel left out
+  EXPECT_TRUE(Is(*b, 132, 100, clWhite));
+}
+
 TEST_F(ChemGraph, ClippingKeepsBondEndsAndLabelsInside) {
   Build(g.GetCTab(), {{6, 50, 50}, {6, 290, 50}, {8, 30, 150}, {8, 150, 150}}, {{1, 2, 1}});
   g.SetClipBoundary(chemgrph::diRight, 100);

@@ -771,6 +771,7 @@ private:
   bool roCheckmarks_ = false;
   int32_t interRowIndi_ = 0;
   TPoint lastMouse_{};
+  bool sizedByDblClick_ = false;  // the double click just sized a column; its press does not sort
   TForm* editForm_ = nullptr;
   TSpeedButton* editCancel_ = nullptr;
   bool enabled_ = true;

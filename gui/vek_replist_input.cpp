@@ -21,6 +21,10 @@ void TReportListView::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
 void TReportListView::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
   TComponentRef<TReportListView> self(this);
   lastMouse_ = TPoint{X, Y};  // a double click comes without a move in between
+  // The second press of a double click on a header border arrives after DblClick sized the
+  // column, so it now lies inside a column: it must not sort that one.
+  const bool afterSizing = (Shift & ssDouble) && sizedByDblClick_;
+  sizedByDblClick_ = false;
   TDrawGrid::MouseDown(Button, Shift, X, Y);
   if (!self || Button != mbLeft || X <= 0 || X >= GetGridWidth() || Y <= 0 || Y >= GetGridHeight()) return;
   int32_t col = -1, row = -1;
@@ -30,7 +34,7 @@ void TReportListView::MouseDown(TMouseButton Button, TShiftState Shift, int32_t 
 
   if (ColumnHeaderRow(row)) {
     const TRect cell = CellRect(col, row);
-    if (!sortEnabled_ || X - cell.Left <= 4 || cell.Right - X <= 4) return;
+    if (!sortEnabled_ || afterSizing || X - cell.Left <= 4 || cell.Right - X <= 4) return;
     const TCursor before = Screen->GetCursor();
     Screen->SetCursor(crHourGlass);
     // The selected data row stays selected: remember it by its unsorted index.
@@ -118,6 +122,7 @@ void TReportListView::DblClick() {
       int32_t k = X >= (cell.Left + cell.Right) / 2 ? col + 1 : col;
       while (k > 1 && GetColWidths(k) <= 0) --k;
       AutoColWidth(k, true, 0);
+      sizedByDblClick_ = true;
     }
     return;
   }

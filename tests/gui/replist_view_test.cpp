@@ -405,10 +405,13 @@ TEST_F(ViewTest, DoubleClickOnAHeaderBorderSizesTheColumnLeftOfIt) {
   const TRect h = view->CellRect(0, 0);
   host->DoubleClick(h.Right - 2, h.Top + 5);
   EXPECT_EQ(view->GetColWidths(1), want);
+  // The double click's second press lands inside the widened column: it must not sort.
+  EXPECT_EQ(view->GetSortColumn(), -1);
   const TRect h2 = view->CellRect(1, 0);
   host->DoubleClick(h2.Left + 2, h2.Top + 5);  // just right of the border: still column 1
   EXPECT_EQ(view->GetColWidths(1), want);
   EXPECT_EQ(view->GetColWidths(2), 100);
+  EXPECT_EQ(view->GetSortColumn(), -1);
   int dbl = 0;
   view->OnDblClick = [&](TObject*) { ++dbl; };
   host->DoubleClick(h2.Left + 40, h2.Top + 5);

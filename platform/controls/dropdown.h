@@ -11,6 +11,9 @@
 // Picking: a click on an item, or a press on the field dragged onto an item and released
 // there (the field forwards its pointer with TrackPointer). A release outside the list after
 // a press inside closes it without a pick.
+//
+// Scrolling: with more items than Rows, a vertical TScrollBar stands inside the frame on the
+// right (the items narrow by its width); it, the wheel and SetItemIndex move TopIndex.
 #include <cstdint>
 #include <functional>
 
@@ -19,6 +22,7 @@
 namespace vek {
 
 class TDropDownView;
+class TScrollBar;
 
 /// The drop-down list window.
 class TDropDownList : public TForm {
@@ -45,6 +49,10 @@ public:
   void SetItemIndex(int32_t Value);
   /// The first visible item.
   int32_t GetTopIndex() const { return top_; }
+  /// Makes Value the first visible item (kept in range).
+  void SetTopIndex(int32_t Value);
+  /// The list's scroll bar (hidden while every item fits).
+  TScrollBar* GetScrollBar() const { return bar_; }
   /// The item at client row Y of the list window (-1 outside the items).
   int32_t ItemAtY(int32_t Y) const;
   /// The rectangle of item Index in client pixels of the list window (inside the frame).
@@ -71,8 +79,10 @@ public:
 private:
   friend class TDropDownView;
   void Pick(int32_t Index);
-  void Reposition();
+  int32_t Shown() const;
+  void SyncBar();
   TDropDownView* view_;
+  TScrollBar* bar_;  // a child of view_, owned by it
   int32_t count_ = 0;
   int32_t itemHeight_ = 16;
   int32_t rows_ = 8;

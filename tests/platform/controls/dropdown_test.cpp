@@ -3,9 +3,13 @@
 // drop-down step a derived combo box may replace.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "platform/controls/application.h"
 #include "platform/controls/dropdown.h"
 #include "platform/controls/menus.h"
+#include "platform/controls/scrollbar.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/hosts/headless.h"
 
@@ -194,4 +198,55 @@ TEST_F(DropDown, ThePressThatClosesTheListDoesNothingElse) {
   EXPECT_EQ(cancelClicks, 0);
   host->Click(160, 50);
   EXPECT_EQ(cancelClicks, 1);
+}
+
+TEST_F(DropDown, ALongListScrollsWithTheScrollBarInsideItsFrame) {
+  TTestForm f(300, 200);
+  TComboBox* c = MakeCombo(f, 20);
+  c->SetDropDownCount(8);
+  c->SetItemIndex(0);
+  c->SetDroppedDown(true);
+  auto* list = dynamic_cast<TDropDownList*>(c->GetListForm());
+  ASSERT_NE(list, nullptr);
+  TScrollBar* bar = list->GetScrollBar();
+  ASSERT_TRUE(bar->GetVisible());
+  // Inside the frame on the right; the items end where it starts.
+  const int32_t w = list->GetClientWidth(), h = list->GetClientHeight();
+  EXPECT_EQ(bar->GetBoundsRect(), Rect(w - 1 - TScrollBar::DefaultSize, 1, w - 1, h - 1));
+  EXPECT_EQ(list->ItemRect(0).Right, bar->GetLeft());
+  EXPECT_EQ(bar->GetPageSize(), 8);
+  EXPECT_EQ(bar->GetMax(), 19);
+  // A click on the down arrow scrolls a line; the list stays open and nothing is picked.
+  const int32_t barX = w - 1 - TScrollBar::DefaultSize / 2;
+  host->Click(*list, barX, h - 1 - TScrollBar::DefaultSize / 2);
+  EXPECT_TRUE(c->GetDroppedDown());
+  EXPECT_EQ(list->GetTopIndex(), 1);
+  EXPECT_EQ(bar->GetPosition(), 1);
+  EXPECT_EQ(c->GetItemIndex(), 0);
+  // A click on the track below the thumb scrolls a page (one row kept).
+  host->Click(*list, barX, 1 + bar->ThumbRect().Bottom + 2);
+  EXPECT_EQ(list->GetTopIndex(), 8);
+  EXPECT_TRUE(c->GetDroppedDown());
+  // The rows drawn follow: the highlighted item 0 is out of view.
+  const TRect firstRow = list->ItemRect(list->GetTopIndex());
+  const TPoint rowEnd{firstRow.Right - 3, firstRow.Top + 2};
+  EXPECT_EQ(host->Snapshot(*list)->GetCanvas().GetPixels(rowEnd.X, rowEnd.Y), ColorToRGB(clWindow));
+  // Keys move the highlight into view and the bar follows.
+  host->Key(VK_END);
+  EXPECT_EQ(list->GetItemIndex(), 19);
+  EXPECT_EQ(list->GetTopIndex(), 12);
+  EXPECT_EQ(bar->GetPosition(), 12);
+  host->Key(VK_HOME);
+  EXPECT_EQ(list->GetTopIndex(), 0);
+  EXPECT_EQ(bar->GetPosition(), 0);
+  auto shot = host->Snapshot(*list);
+  if (const char* dir = std::getenv("VEK_TEST_OUT")) shot->SaveToFile(std::string(dir) + "/dropdown_scroll.png");
+  EXPECT_EQ(shot->GetCanvas().GetPixels(rowEnd.X, rowEnd.Y), ColorToRGB(clHighlight));
+  // A short list has no bar and its items take the whole width.
+  c->SetDroppedDown(false);
+  c->GetItems().Clear();
+  c->GetItems().Add("one");
+  c->SetDroppedDown(true);
+  EXPECT_FALSE(bar->GetVisible());
+  EXPECT_EQ(list->ItemRect(0).Right, list->GetClientWidth() - 1);
 }

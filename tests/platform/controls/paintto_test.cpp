@@ -254,3 +254,38 @@ TEST(PaintTo, AGridBringsItsScrollBarsFromItsFrame) {
   EXPECT_EQ(Px(*b, cw + 8, ch + 8), Rgb(clBtnFace));   // the corner between the bars
   EXPECT_FALSE(test::HasColor(*b, clFuchsia));          // every pixel painted
 }
+
+namespace {
+// A control that fits its height to its content while it paints (as a label sized by its
+// font does): red above, a black bottom row, at any height.
+struct Settling : TCustomControl {
+  explicit Settling(TComponent* o) : TCustomControl(o) { SetControlStyle(GetControlStyle() | csOpaque); }
+  int paints = 0;
+  void Paint() override {
+    ++paints;
+    if (GetHeight() != 30) SetBounds(GetLeft(), GetTop(), GetWidth(), 30);
+    TCanvas& c = GetCanvas();
+    c.GetBrush().SetColor(clRed);
+    c.FillRect(GetClientRect());
+    c.GetBrush().SetColor(clBlack);
+    c.FillRect(Rect(0, GetHeight() - 1, GetWidth(), GetHeight()));
+  }
+};
+} // namespace
+
+TEST(PaintTo, APictureOfAControlThatSettlesItsHeightWhilePaintingHasTheSettledSize) {
+  TTestForm f(200, 100);
+  auto* s = f.Add<Settling>(10, 10, 40, 20);
+  s->paints = 0;
+  std::unique_ptr<TBitmap> b = PaintToBitmap(*s, clWhite);
+  // Painted once at the old size, once more at the settled one: the whole control shows.
+  EXPECT_EQ(b->GetHeight(), 30);
+  EXPECT_EQ(s->paints, 2);
+  EXPECT_EQ(Px(*b, 20, 29), clBlack);
+  EXPECT_EQ(Px(*b, 20, 25), Rgb(clRed));
+  // A control whose size stays put is painted once.
+  s->paints = 0;
+  b = PaintToBitmap(*s, clWhite);
+  EXPECT_EQ(s->paints, 1);
+  EXPECT_EQ(b->GetHeight(), 30);
+}

@@ -129,7 +129,7 @@ constexpr uint32_t kHoverTimer = 1;
 constexpr uint32_t kHoverDelayMs = 350;  // resting on an item with a sub-menu opens it
 
 class TMenuView;
-TMenuItem* RunMenu(TMenuItem* Root, int32_t X, int32_t Y, TMenuView* Parent);
+TMenuItem* RunMenu(TMenuItem* Root, int32_t X, int32_t Y, TMenuView* Parent, bool FirstHot = false);
 
 class TMenuView : public TCustomControl {
 public:
@@ -170,8 +170,18 @@ public:
   bool done = false;
   bool sub = false;            ///< the menu is a sub-menu (Left closes it)
   TMenuView* child = nullptr;  ///< the sub-menu open now
-  /// Opens the sub-menu of item i (a nested loop); a choice there ends this menu too.
-  void OpenSub(int32_t i);
+  /// Opens the sub-menu of item i (a nested loop); a choice there ends this menu too. Opened
+  /// from the keyboard (ByKey), it starts with its first item highlighted, so Enter picks it.
+  void OpenSub(int32_t i, bool ByKey = false);
+  /// Highlights the first item that is not a separator.
+  void HighlightFirst() {
+    for (size_t k = 0; k < items_.size(); ++k)
+      if (!items_[k]->IsLine()) {
+        hot_ = static_cast<int32_t>(k);
+        Invalidate();
+        return;
+      }
+  }
   void WndProc(TMessage& Message) override {
     if (Message.Msg == WM_TIMER && Message.WParam == kHoverTimer) {
       KillTimer(GetHandle(), kHoverTimer);
@@ -297,7 +307,7 @@ public:
       TMenuItem* it = items_[static_cast<size_t>(hot_)];
       if (it->GetEnabled() && !it->IsLine()) {
         if (it->GetCount() > 0) {
-          OpenSub(hot_);
+          OpenSub(hot_, true);
         } else {
           chosen = it;
           done = true;
@@ -316,12 +326,12 @@ private:
 
 namespace {
 
-void TMenuView::OpenSub(int32_t i) {
+void TMenuView::OpenSub(int32_t i, bool ByKey) {
   if (child || i < 0) return;
   KillTimer(GetHandle(), kHoverTimer);
   TComponentRef<TControl> self(this);
   TPoint p = ClientToScreen(TPoint{GetWidth() - 4, ItemRect(i).Top});
-  TMenuItem* picked = RunMenu(items_[static_cast<size_t>(i)], p.X, p.Y, this);
+  TMenuItem* picked = RunMenu(items_[static_cast<size_t>(i)], p.X, p.Y, this, ByKey);
   if (!self) return;
   if (picked) {
     chosen = picked;
@@ -330,12 +340,13 @@ void TMenuView::OpenSub(int32_t i) {
   Invalidate();
 }
 
-TMenuItem* RunMenu(TMenuItem* Root, int32_t X, int32_t Y, TMenuView* Parent) {
+TMenuItem* RunMenu(TMenuItem* Root, int32_t X, int32_t Y, TMenuView* Parent, bool FirstHot) {
   auto form = std::make_unique<TForm>(nullptr);
   form->SetFormStyle(fsPopup);
   form->SetBorderStyle(bsNone);
   auto* view = new TMenuView(form.get(), Root);
   view->sub = Parent != nullptr;
+  if (FirstHot) view->HighlightFirst();
   view->SetParent(form.get());
   TSize sz = view->Measure();
   form->SetBounds(X, Y, sz.cx + 2, sz.cy + 2);

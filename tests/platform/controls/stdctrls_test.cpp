@@ -462,7 +462,8 @@ TEST_F(StdCtrls, MenuWindowIsDrivenByRealClicks) {
   EXPECT_EQ(got->GetCaption(), "Second");
   host->Later([&] { host->Key(VK_ESCAPE); });
   EXPECT_EQ(RunMenuForm(menu.GetItems(), 10, 10), nullptr);
-  // Keys: Down skips the separator, Right opens a sub-menu (a window of its own), Enter picks.
+  // Keys: Down skips the separator, Right opens a sub-menu (a window of its own) with its
+  // first item highlighted, Enter picks.
   auto* more = new TMenuItem(&menu);
   more->SetCaption("More");
   menu.GetItems()->Add(more);
@@ -478,7 +479,6 @@ TEST_F(StdCtrls, MenuWindowIsDrivenByRealClicks) {
     // Scripted input runs at the next pump: queue the sub-menu's keys just before it opens.
     host->Later([&] {
       host->Key(VK_DOWN);
-      host->Key(VK_DOWN);
       host->Key(VK_RETURN);
     });
     host->Key(VK_RIGHT);  // runs the sub-menu's loop
@@ -486,6 +486,19 @@ TEST_F(StdCtrls, MenuWindowIsDrivenByRealClicks) {
   got = RunMenuForm(menu.GetItems(), 10, 10);
   ASSERT_NE(got, nullptr);
   EXPECT_EQ(got->GetCaption(), "Deep2");
+  // Right and at once Enter pick the sub-menu's first item.
+  host->Later([&] {
+    host->Key(VK_UP);  // More
+    host->Later([&] {
+      host->Key(VK_RETURN);
+      host->Key(VK_ESCAPE);  // ends the sub-menu should Enter not have picked
+    });
+    host->Key(VK_RIGHT);
+    host->Key(VK_ESCAPE);  // and the menu
+  });
+  got = RunMenuForm(menu.GetItems(), 10, 10);
+  ASSERT_NE(got, nullptr);
+  EXPECT_EQ(got->GetCaption(), "Deep1");
 
   auto topPopup = [] {
     TForm* top = nullptr;

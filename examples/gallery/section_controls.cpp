@@ -77,7 +77,11 @@ TForm* BuildShowcase() {
   memo->SetScrollBars(ssVertical);
 
   auto* c1 = Put<TComboBox>(f, nullptr, 220, 40, 150);
-  for (const char* s : {"Drop-down", "Second", "Third"}) c1->GetItems().Add(s);
+  c1->SetName("LongCombo");
+  // More items than the list shows at once: it scrolls with its scroll bar.
+  for (const char* s : {"Drop-down", "Second", "Third", "Fourth", "Fifth", "Sixth", "Seventh", "Eighth", "Ninth",
+                        "Tenth", "Eleventh", "Twelfth"})
+    c1->GetItems().Add(s);
   c1->SetText("Drop-down");
   auto* c2 = Put<TComboBox>(f, nullptr, 220, 68, 150);
   c2->SetStyle(csDropDownList);
@@ -199,6 +203,16 @@ GALLERY_SECTION(6, ShowControls, "Platform controls") {
   std::unique_ptr<vek::TForm> showcase(BuildShowcase());
   showcase->Show();
   SavePng(ctx, *host.SnapshotWindow(*showcase), "controls_showcase.png");
+  if (auto* longCombo = dynamic_cast<vek::TComboBox*>(showcase->FindComponent("LongCombo"))) {
+    longCombo->SetItemIndex(9);
+    longCombo->SetDroppedDown(true);
+    if (auto* list = dynamic_cast<vek::TDropDownList*>(longCombo->GetListForm())) {
+      ctx.SavePicture(*host.Snapshot(*list), "controls_dropdown_long.png",
+                      "A list longer than its eight rows, scrolled to the chosen item with its scroll bar");
+      ctx.Out << "  long list: " << list->GetCount() << " items, first shown " << list->GetTopIndex() << "\n";
+    }
+    longCombo->SetDroppedDown(false);
+  }
 
   std::unique_ptr<vek::TSampleForm> sample(new vek::TSampleForm(vek::Application));
   sample->Show();

@@ -58,6 +58,7 @@ TForm* BuildShowcase() {
   l1->SetCaption("&Label:");
   auto* e1 = Put<TEdit>(f, nullptr, 70, 8, 140);
   e1->SetText("Selected text");
+  l1->SetFocusControl(e1);  // Alt+L goes to the edit
   auto* e2 = Put<TEdit>(f, nullptr, 220, 8, 110);
   e2->SetText("Disabled");
   e2->SetEnabled(false);

@@ -55,8 +55,12 @@ TForm* BuildForm() {
   e->SetText("Caffeine");
   auto* ok = Put<TButton>(panel, f, 100, 36, 75, 25);
   ok->SetCaption("OK");
+  ok->SetDefault(true);  // the live gallery shows the form modally: Enter and Esc close it
+  ok->SetModalResult(mrOk);
   auto* cancel = Put<TButton>(panel, f, 180, 36, 75, 25);
   cancel->SetCaption("Cancel");
+  cancel->SetCancel(true);
+  cancel->SetModalResult(mrCancel);
   auto* bands = Put<Bands>(f, f, 10, 90, 340, 70);
   bands->SetName("Bands");
   auto* opaque = Put<TLabel>(bands, f, 10, 10, 0, 0);

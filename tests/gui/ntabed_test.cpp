@@ -463,3 +463,19 @@ TEST_F(EditorTest, AssignCopiesTheSettingsAndRefusesOtherSources) {
   TPersistent other;
   EXPECT_THROW(ed->Assign(&other), EConvertAssignError);
 }
+
+TEST_F(EditorTest, ANewFontRepaintsTheCellsInIt) {
+  ed->SetColWidths(1, 150);
+  ed->SetRowHeight(1, 40);
+  ed->SetElem(1, 1, 88888.888);
+  Select(2, 2, 2, 2);
+  TRect cell = ed->CellRect(2, 1);
+  auto small = form->Snapshot();
+  TRect before = test::BoundsOfColor(*small, ColorToRGB(ed->GetColorNormal()), cell);
+  ed->GetFont().SetSize(ed->GetFont().GetSize() * 2);
+  auto large = form->Snapshot();
+  TRect after = test::BoundsOfColor(*large, ColorToRGB(ed->GetColorNormal()), cell);
+  EXPECT_GT(after.Bottom - after.Top, before.Bottom - before.Top);
+  EXPECT_GT(after.Right - after.Left, before.Right - before.Left);
+  EXPECT_EQ(ed->GetCanvas().GetFont().GetSize(), ed->GetFont().GetSize());
+}

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 #include "examples/atlas/atlas_maps.h"
 #include "platform/hosts/headless.h"
 #include "tests/testsupport/pixels.h"
@@ -15,7 +17,7 @@ using namespace vek;
 namespace {
 
 struct TWorldAtlas : ::testing::Test {
-  std::string dir = ::testing::TempDir() + "geoatlas_world";
+  std::string dir = ::testing::TempDir() + "geoatlas_world_" + std::to_string(::getpid());
   atlasmaps::TAtlasFiles files;
   void SetUp() override {
     if (!std::filesystem::exists(mapview::kWorldImage)) GTEST_SKIP() << "no " << mapview::kWorldImage;

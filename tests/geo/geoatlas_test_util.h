@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "geo/vek_geoatlas.h"
 #include "geo/vek_geomap_files.h"
 #include "platform/graphics/bitmap.h"
@@ -18,7 +20,9 @@ namespace vek::test {
 /// A folder of its own under the test's temporary directory, removed at the end.
 struct TAtlasDir {
   std::string Dir;
-  explicit TAtlasDir(const std::string& Name) : Dir(::testing::TempDir() + "geoatlas_" + Name) {
+  // The process id keeps test runs of several checkouts at once apart.
+  explicit TAtlasDir(const std::string& Name)
+      : Dir(::testing::TempDir() + "geoatlas_" + std::to_string(::getpid()) + "_" + Name) {
     std::filesystem::remove_all(Dir);
     std::filesystem::create_directories(Dir);
   }

@@ -12,6 +12,8 @@
 #include "gallery.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/canvas.h"
+#include "platform/controls/forms.h"
+#include "platform/controls/stdctrls.h"
 #include "platform/hosts/headless.h"
 #include "platform/rtl/numbers.h"
 #include "support/vek_canvas.h"
@@ -269,6 +271,87 @@ void Picking(gallery::Context& ctx, const std::vector<std::unique_ptr<TCTab>>& p
                   "Ring and chain picking with colours and label styles; bond types and labels; layout relaxation");
 }
 
+// The control on a form: Page Down / Page Up step through the records, the line below names
+// the atom under the mouse (OnMoveOverStruct).
+class TChemGraphForm : public TForm {
+public:
+  TChemGraphForm(const std::vector<std::unique_ptr<TCTab>>& Records) : TForm(nullptr), records_(Records) {
+    SetCaption("TChemGraph - PubChem records (Page Up / Page Down)");
+    SetLeft(100);
+    SetTop(100);
+    SetClientWidth(420);
+    SetClientHeight(344);
+    SetKeyPreview(true);
+    graph = new TChemGraph(this);
+    graph->SetParent(this);
+    graph->SetBounds(10, 10, 400, 300);
+    graph->SetDisplayMode(dmHeteroOnly);
+    graph->SetMaxBondLeng(36);
+    graph->SetColorBkg(clWhite);
+    graph->SetFrameStyle(fsLowered);
+    line = new TLabel(this);
+    line->SetParent(this);
+    line->SetBounds(10, 318, 400, 18);
+    graph->OnMoveOverStruct = [this](TObject*, int32_t Atom, double Dist, TShiftState, double, double) {
+      std::string under;
+      if (Atom > 0 && Dist < 0.6 * MeanBond())
+        under = "   atom " + std::to_string(Atom) + ": " + CElemSymb(graph->GetCTab().GetAtNum(Atom));
+      line->SetCaption(text_ + under);
+    };
+    OnKeyDown = [this](TObject*, uint16_t& Key, TShiftState) {
+      if (Key == VK_NEXT)
+        Go(current_ + 1);
+      else if (Key == VK_PRIOR)
+        Go(current_ - 1);
+      else
+        return;
+      Key = 0;
+    };
+    Go(0);
+  }
+  void Go(int32_t i) {
+    if (i < 0 || i >= static_cast<int32_t>(records_.size()))
+      return;
+    current_ = i;
+    const TCTab& t = *records_[i];
+    graph->GetCTab().CopyFrom(t);
+    text_ = std::to_string(i + 1) + "/" + std::to_string(records_.size()) + "  CID " + t.GetStrucName() + "  " +
+            molview::FormulaText(t) + "  " + molview::WeightText(t.CalcChemMolWeight());
+    line->SetCaption(text_);
+  }
+  double MeanBond() const {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0, cx = 0, cy = 0;
+    const double b = graph->GetCTab().CalcMolExtents(x0, y0, x1, y1, cx, cy);
+    return b > 0 ? b : 1.0;
+  }
+  TChemGraph* graph = nullptr;
+  TLabel* line = nullptr;
+
+private:
+  const std::vector<std::unique_ptr<TCTab>>& records_;
+  int32_t current_ = 0;
+  std::string text_;
+};
+
+void LiveForm(gallery::Context& ctx, const std::vector<std::unique_ptr<TCTab>>& pub) {
+  if (pub.empty())
+    return;
+  std::unique_ptr<TChemGraphForm> f(new TChemGraphForm(pub));
+  if (ctx.ShowInWindow(*f, nullptr))
+    return;
+  THeadlessHost& host = Headless();
+  host.Key(VK_NEXT); // the second record
+  // The mouse over its first atom, mapped with the control's transform.
+  const TCTab& t = f->graph->GetCTab();
+  const int32_t x = Round(t.GetCoords(1, 1) * f->graph->GetScale() + f->graph->GetXOffset());
+  const int32_t y = Round(t.GetCoords(1, 2) * f->graph->GetScale() + f->graph->GetYOffset());
+  host.MouseMove(f->graph->GetLeft() + x, f->graph->GetTop() + y, 0, f.get());
+  ctx.Out << "  form: " << f->line->GetCaption() << "\n";
+  ctx.SaveForm(*f, "chemgrph_form.png",
+               "the control on a form: Page Down showed the second record, the mouse rests on atom 1 "
+               "(named by OnMoveOverStruct)");
+}
+
 } // namespace
 
 GALLERY_SECTION(12, ShowChemGraph, "Chemistry: structure drawing (TChemGraph) and the molecule viewer") {
@@ -279,6 +362,7 @@ GALLERY_SECTION(12, ShowChemGraph, "Chemistry: structure drawing (TChemGraph) an
   ModesAndFrames(ctx, nci);
   Page(ctx, pub);
   Picking(ctx, pub);
+  LiveForm(ctx, pub);
   ctx.Out << "The same drawing for any file: molview FILE writes one PNG per structure and an index.html;\n"
              "molview FILE --window shows them one by one (Page Up / Page Down).\n";
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
@@ -203,12 +204,14 @@ void TChemGraph::OptimizeMolShape(int32_t TargetBondLength) {
     int32_t Atom;
     double OldX, OldY;
   };
+  // random(2L): twice the largest target does not fit 32 bits.
+  const int32_t range = static_cast<int32_t>(std::min<int64_t>(2 * int64_t{TargetBondLength}, INT32_MAX));
   auto move = [&](double f) {
     const int32_t a = random_.Next(n) + 1;
     Move m{a, g.X[a], g.Y[a]};
     // Through Coords, as floats: the score sees what the table holds.
-    t.SetCoords(a, 1, static_cast<float>(g.X[a] + (random_.Next(2 * TargetBondLength) - L) * f));
-    t.SetCoords(a, 2, static_cast<float>(g.Y[a] + (random_.Next(2 * TargetBondLength) - L) * f));
+    t.SetCoords(a, 1, static_cast<float>(g.X[a] + (random_.Next(range) - L) * f));
+    t.SetCoords(a, 2, static_cast<float>(g.Y[a] + (random_.Next(range) - L) * f));
     g.X[a] = t.GetCoords(a, 1);
     g.Y[a] = t.GetCoords(a, 2);
     return m;

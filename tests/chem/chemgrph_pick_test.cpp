@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <set>
 #include <vector>
 
@@ -208,6 +209,10 @@ TEST_F(ChemGraphPick, LayoutRelaxationBringsBondsTowardsTheTarget) {
     EXPECT_EQ(h.GetCTab().GetCoords(a, 1), g.GetCTab().GetCoords(a, 1));
     EXPECT_EQ(h.GetCTab().GetCoords(a, 2), g.GetCTab().GetCoords(a, 2));
   }
+  // The largest target moves atoms without overflow.
+  Build(g.GetCTab(), {{6, 0, 0}, {6, 30, 0}}, {{1, 2, 1}});
+  g.OptimizeMolShape(INT32_MAX);
+  EXPECT_TRUE(std::isfinite(g.GetCTab().GetCoords(1, 1)) && std::isfinite(g.GetCTab().GetCoords(2, 2)));
   // Nothing to do for a target of 0 or a single atom.
   Build(g.GetCTab(), {{6, 1, 2}}, {});
   g.OptimizeMolShape(30);

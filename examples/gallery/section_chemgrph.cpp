@@ -1,7 +1,8 @@
 // Chemistry: the structure drawing control TChemGraph on real SD records - one structure in
 // the four display modes and the frame styles (PaintTo of the control), a page of structures
 // drawn into boxes of one canvas (ShowMoleculeInABox), atom colours and label styles with a
-// ring and a chain picked under a point, the bond types, and a scrambled layout relaxed.
+// ring and a chain picked under a point, the bond types, a scrambled layout relaxed, and the
+// control on a form (live with --window: Page Up / Page Down, the atom under the mouse).
 #include <cmath>
 #include <cstdio>
 #include <memory>

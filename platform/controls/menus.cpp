@@ -349,7 +349,15 @@ TMenuItem* RunMenu(TMenuItem* Root, int32_t X, int32_t Y, TMenuView* Parent, boo
   if (FirstHot) view->HighlightFirst();
   view->SetParent(form.get());
   TSize sz = view->Measure();
-  form->SetBounds(X, Y, sz.cx + 2, sz.cy + 2);
+  const int32_t w = sz.cx + 2, h = sz.cy + 2;
+  // Where the screen has no room, a menu opens to the left of and above the point, a
+  // sub-menu on the other side of its parent and moved up: the whole menu stays visible.
+  const TPoint screen = Application->GetHost()->ScreenSize();
+  if (X + w > screen.X) X = Parent ? Parent->ClientToScreen(TPoint{0, 0}).X - w + 4 : X - w;
+  if (Y + h > screen.Y) Y = Parent ? screen.Y - h : Y - h;
+  X = std::max(0, std::min(X, screen.X - w));
+  Y = std::max(0, std::min(Y, screen.Y - h));
+  form->SetBounds(X, Y, w, h);
   view->SetBounds(0, 0, form->GetClientWidth(), form->GetClientHeight());
   view->SetTabStop(true);
   // Losing the keyboard to anything but our own sub-menu dismisses the menu.

@@ -634,3 +634,48 @@ TEST_F(StdCtrls, DateTimePickerSpinButtonsStepAndRepeatWhileHeld) {
   EXPECT_EQ(d->GetDateTime(), EncodeDate(2004, 3, 1));
   EXPECT_EQ(changes, 6);
 }
+
+TEST_F(StdCtrls, MenusNearTheScreensEdgesOpenWhereTheyShowWhole) {
+  TTestForm f;
+  TPopupMenu menu(nullptr);
+  auto* more = new TMenuItem(&menu);
+  more->SetCaption("More");
+  menu.GetItems()->Add(more);
+  auto* deep = new TMenuItem(&menu);
+  deep->SetCaption("Deep");
+  more->Add(deep);
+  auto topPopup = [] {
+    TForm* top = nullptr;
+    for (TForm* m : Application->Forms())
+      if (m->GetFormStyle() == fsPopup && m->GetVisible()) top = m;
+    return top;
+  };
+  const int32_t sw = Screen->GetWidth(), sh = Screen->GetHeight();
+  TRect menuRect, subRect;
+  host->Later([&] {
+    menuRect = topPopup()->GetBoundsRect();
+    host->Key(VK_DOWN);
+    host->Later([&] {
+      subRect = topPopup()->GetBoundsRect();
+      host->Key(VK_ESCAPE);
+    });
+    host->Key(VK_RIGHT);
+    host->Key(VK_ESCAPE);
+  });
+  // Opened at the bottom right corner: above and to the left of the point.
+  EXPECT_EQ(RunMenuForm(menu.GetItems(), sw - 5, sh - 5), nullptr);
+  EXPECT_EQ(menuRect.Right, sw - 5);
+  EXPECT_EQ(menuRect.Bottom, sh - 5);
+  // Its sub-menu has no room on the right: it opens on the left of the menu, on screen.
+  EXPECT_LE(subRect.Right, menuRect.Left + 4);
+  EXPECT_GE(subRect.Left, 0);
+  EXPECT_LE(subRect.Bottom, sh);
+  EXPECT_FALSE(subRect.IsEmpty());
+  // With room, a menu's top-left is the point.
+  host->Later([&] {
+    menuRect = topPopup()->GetBoundsRect();
+    host->Key(VK_ESCAPE);
+  });
+  RunMenuForm(menu.GetItems(), 30, 40);
+  EXPECT_EQ(menuRect.TopLeft(), (TPoint{30, 40}));
+}

@@ -243,7 +243,7 @@ Panel BuildPanel() {
     } else {
       b->SetColorMin(TColor(0xE09030));
     }
-    b->SetTextPosX(r.Dir == diLeftward ? 540 : 280);
+    b->SetTextPosX(r.Dir == diLeftward ? 515 : 280);
     b->SetTextPosY(15);
     b->SetTextDecPlaces(1);
     b->OnShowValue = [](TObject*, std::string& text) { text += " %"; };

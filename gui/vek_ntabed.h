@@ -388,7 +388,7 @@ public:
   void SelectAllCells();
   /// "Toggle Empty State" of the selected cells.
   void ToggleEmptySelection();
-  /// "Edit Heading" on the popup cell: opens the heading editor.
+  /// "Edit Heading" on the popup cell: opens the heading editor (not on the corner block or a data cell).
   void EditHeading();
   /// "Change Precision" of the popup column, one step (d - 1; 0 to -1; -1 to 10).
   void StepPrecision();

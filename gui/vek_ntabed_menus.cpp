@@ -561,6 +561,7 @@ void TNTabEd::CommandClicked(TObject* Sender) {
 void TNTabEd::EditHeading() {
   TGridCoord cell = popupCell_;
   if (!headEdit_ || (cell.X <= cA_ && cell.Y <= rA_) || cell.X < 0 || cell.Y < 0) return;
+  if (cell.X > cA_ && cell.Y > rA_) return;  // a data cell has no heading to edit
   std::string text;
   if (cell.Y == 0)
     text = data_->GetColName(cell.X - cA_);

@@ -246,6 +246,18 @@ TEST_F(EditorTest, HeadingEditorStoresNamesAndClampedAttributes) {
   EXPECT_EQ(ed->GetColName(1).substr(ed->GetColName(1).size() - 4), "Temp");
 }
 
+TEST_F(EditorTest, EditHeadingOnADataCellOpensNothingAndRenamesNothing) {
+  ed->SetRowName(2, "keep");
+  ed->SetRowAttrib(2, 7);
+  TPoint p = Centre(1, 2);
+  host->Click(p.X, p.Y);  // the data cell becomes the popup cell
+  ed->EditHeading();
+  EXPECT_FALSE(ed->HeadingEditorOpen());
+  ed->CloseHeadingEditor(true);
+  EXPECT_EQ(ed->GetRowName(2), "keep");
+  EXPECT_EQ(ed->GetRowAttrib(2), 7);
+}
+
 TEST_F(EditorTest, TheCommentMemoOpensOnTheCornerAndStoresOnEnter) {
   ed->SetComment("old");
   int32_t changes = 0;

@@ -46,6 +46,11 @@
 // - Graticule vertices and landmarks are placed from their unrounded map pixel (the rounded
 //   one, scaled up, made lines step and symbols jump by whole map pixels when zoomed in); at
 //   magnification 1 both give the same control pixel.
+// - Zoomed in (Magnification above 1), the map image is drawn with every map pixel the view
+//   touches covering exactly Magnification control pixels, as MapImageToControl places the
+//   graticule and the landmarks; stretching a rounded count of map pixels onto the whole
+//   control shifts the picture by up to half a map pixel and shows no map at all once the
+//   view is narrower than half a map pixel. At 1 and below the picture is as before.
 // - Landmark sizes and lengths are limited to 0 .. MaxSymbolExtent pixels before they enter
 //   pixel arithmetic.
 // - PrintIt, CopyToOpenPrinter, CalcExtentsOfPrint, CopyToBMP and CopyEntireMapToClipboard are

@@ -95,12 +95,24 @@ bool TGeoMap::DrawMapImage(TBitmap& Target, const TView& V, bool UseCache, bool 
     return true;
   }
   int32_t sw = SafeRound(V.W / M + V.TL.X) - V.TL.X, sh = SafeRound(V.H / M + V.TL.Y) - V.TL.Y;
+  int32_t dw = V.W, dh = V.H;
+  if (M > 1) {
+    // Zoomed in, the view spans a fractional number of map pixels: stretching a rounded count
+    // onto the whole control would shift the picture by up to half a map pixel (M / 2 control
+    // pixels) against the graticule and the landmarks, and a view narrower than half a map
+    // pixel would round to none and show no map at all. So take every map pixel the view
+    // touches at exactly M control pixels each; the clip cuts off the overhang.
+    sw = std::max(1, int32_t(std::ceil(V.W / M)));
+    sh = std::max(1, int32_t(std::ceil(V.H / M)));
+    dw = SafeRound(sw * M);
+    dh = SafeRound(sh * M);
+  }
   if (sw <= 0 || sh <= 0) return false;
   if (OnlyIfCovering && !(V.TL.X >= 0 && V.TL.Y >= 0 && int64_t(V.TL.X) + sw <= mapWidth_ &&
                           int64_t(V.TL.Y) + sh <= mapHeight_))
     return false;
   c.SetStretchMode(antiAlias_ ? smHalftone : smNearest);
-  StretchBlt(c, 0, 0, V.W, V.H, mapBitmap_->GetCanvas(), V.TL.X, V.TL.Y, sw, sh, cmSrcCopy);
+  StretchBlt(c, 0, 0, dw, dh, mapBitmap_->GetCanvas(), V.TL.X, V.TL.Y, sw, sh, cmSrcCopy);
   return true;
 }
 

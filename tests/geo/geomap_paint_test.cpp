@@ -65,6 +65,32 @@ TEST(GeoMapPaint, MapImageAppearsAtTheViewAndBackgroundBeyondIt) {
   EXPECT_EQ(Px(*b, 21, 41), TKnownMap::ColorAt(10, 20));
 }
 
+TEST(GeoMapPaint, ZoomedFarInEachMapPixelCoversExactlyItsControlPixels) {
+  Headless();
+  TGeoMap map(nullptr);  // 500 x 400
+  TKnownMap km;
+  km.Install(map);
+  map.SetFrameStyle(fsNone);
+  map.SetAntiAlias(false);
+  map.SetTopLeft(TPoint{100, 100});
+  // Map pixel (100 + i, 100 + j) covers the control pixels from (i * M, j * M) on, as
+  // MapImageToControl places landmarks and graticule lines.
+  struct Case {
+    double Mag;
+    TPoint Control, MapPixel;
+  } cases[] = {
+      {3.0, {298, 10}, {199, 103}}, {3.0, {499, 399}, {266, 233}},
+      {300.0, {10, 399}, {100, 101}}, {300.0, {310, 10}, {101, 100}},  // the view spans 1.33 map rows
+      {1000.0, {250, 200}, {100, 100}}, {1000.0, {499, 399}, {100, 100}},  // less than one map pixel
+  };
+  for (const Case& c : cases) {
+    map.SetMagnification(c.Mag);
+    auto b = Picture(map);
+    EXPECT_EQ(Px(*b, c.Control.X, c.Control.Y), TKnownMap::ColorAt(c.MapPixel.X, c.MapPixel.Y))
+        << "M " << c.Mag << " at " << c.Control.X << ", " << c.Control.Y;
+  }
+}
+
 TEST(GeoMapPaint, CacheIsBuiltBelowTheLimitAndReused) {
   Headless();
   TGeoMap map(nullptr);

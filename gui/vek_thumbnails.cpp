@@ -241,11 +241,15 @@ void TThumbnails::Paint() {
   const int32_t Wb = GetWidth(), Hb = GetHeight();
   if (Wb <= 0 || Hb <= 0) return;
   painting_ = true;
-  struct Done {
-    bool& flag;
-    ~Done() { flag = false; }
-  } done{painting_};
   TComponentRef<TControl> self(this);
+  // A handler may free the grid; the flag is then gone with it.
+  struct Done {
+    const TComponentRef<TControl>& self;
+    bool& flag;
+    ~Done() {
+      if (self) flag = false;
+    }
+  } done{self, painting_};
 
   TBitmap bmp(Wb, Hb);
   TCanvas& c = bmp.GetCanvas();

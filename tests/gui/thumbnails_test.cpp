@@ -213,6 +213,28 @@ TEST(Thumbnails, TheControlFreesOnlyItsOwnBuffer) {
   RenderControl(t);
 }
 
+TEST(Thumbnails, AHandlerMayFreeTheGridWhileItPaints) {
+  Headless();
+  // Each event of the paint may be the one whose handler frees the grid; painting stops there.
+  for (int32_t which = 0; which < 4; ++which) {
+    SCOPED_TRACE(which);
+    TTestForm form(300, 300);
+    auto* t = form.Add<TThumbnails>(0, 0, 260, 300);
+    t->SetMax(4);
+    TComponentRef<TThumbnails> alive(t);
+    auto die = [&](int32_t at) {
+      if (at == which && alive) delete t;
+    };
+    t->OnFirstImageRequest = [&](TObject*) { die(0); };
+    t->OnImageRequest = [&](TObject*, int32_t, TImageRequestProcessing&, int32_t&, TBitmap*&) { die(1); };
+    t->OnSlideRendered = [&](TObject*, TCanvas&, int32_t, int32_t, int32_t) { die(2); };
+    t->OnLastImageRequest = [&](TObject*) { die(3); };
+    t->Invalidate();
+    form.Snapshot();
+    EXPECT_FALSE(alive);
+  }
+}
+
 TEST(Thumbnails, MarksAndTheRenderedEvent) {
   Headless();
   TThumbnails t(nullptr);

@@ -166,13 +166,15 @@ SlideForm BuildSlides(const std::vector<Picture>& pics) {
     while (text.size() > 4 && c.TextWidth(text) > 118) text.pop_back();
     c.TextOut(x + 8, y + 134 - 2 - c.TextHeight(text), text);
   };
-  auto status = [st = s.Status, g](TObject*, int32_t, int32_t, int32_t id) {
+  // The release that ends a double click is a click too: the last double click keeps a line.
+  auto dbl = std::make_shared<std::string>();
+  auto status = [st = s.Status, g, dbl](TObject*, int32_t, int32_t, int32_t id) {
     st->SetCaption("Clicked slide " + std::to_string(id) + "\nSelected " + std::to_string(g->NumSlidesSelected()) +
-                   ", first " + std::to_string(g->FirstSelectedSlide()));
+                   ", first " + std::to_string(g->FirstSelectedSlide()) + *dbl);
   };
   g->OnImageClick = status;
-  g->OnImageDblClick = [st = s.Status](TObject*, int32_t, int32_t, int32_t id) {
-    st->SetCaption("Double click on slide " + std::to_string(id));
+  g->OnImageDblClick = [dbl](TObject*, int32_t, int32_t, int32_t id) {
+    *dbl = "\nDouble click on slide " + std::to_string(id);  // shown by the release that follows
   };
   return s;
 }

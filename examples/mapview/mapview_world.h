@@ -161,7 +161,12 @@ public:
       ZoomAbout(at, Delta > 0 ? 1.25 : 0.8);
       Handled = true;
     };
-    map->OnZoomPan = [this](TObject*) { ShowMode(); };
+    map->OnZoomPan = [this](TObject*) {
+      // The control records pans and drag zooms itself; a box zoom is recorded here so that
+      // Back returns from it.
+      if (map->GetMouseAction() == mamZoomRect) map->ZoomStateOnStack();
+      ShowMode();
+    };
     LabelCapitals(*map);
   }
 
@@ -179,10 +184,20 @@ public:
     map->SetSuppressPaint(false);
     ShowMode();
   }
-  /// Goes back one step in the zoom history.
+  /// Goes back to the latest earlier view in the zoom history that differs from the one shown
+  /// (a click without a drag records the view unchanged); nothing when there is none.
   void Back() {
-    if (history > -15) --history;
-    map->ZoomHistory(history);
+    const vek::TPoint tl = map->GetTopLeft();
+    const double m = map->GetMagnification();
+    for (int32_t steps = history - 1; steps >= -15; --steps) {
+      const vek::TZoomState s = map->GetZoomStackEntry(steps);
+      if (s.TopLeft.X == 0 && s.TopLeft.Y == 0 && s.Magnification == 0.0) break;  // nothing older
+      if (s.TopLeft == tl && s.Magnification == m) continue;
+      history = steps;
+      map->ZoomHistory(history);
+      ShowPosition(map->GetWidth() / 2, map->GetHeight() / 2);
+      break;
+    }
   }
   /// The status line for the mouse at control pixel (X, Y).
   void ShowPosition(int32_t X, int32_t Y) {

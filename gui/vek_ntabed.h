@@ -19,7 +19,8 @@
 // Edit text. The in-place editor starts with the value in full precision (the shortest text
 // that reads back as the same double), never with the rounded display, so an edit committed
 // unchanged stores nothing new. A label column starts with the label (or the whole number
-// when the value has none) and accepts a label or a whole number.
+// when the value has none) and accepts a label or a whole number. A typed "nan" or "inf"
+// counts as unreadable: the cell becomes invalid.
 //
 // Clipboard text (Copy): one line per selected row, CR LF after each; a blank before the
 // first cell of a line and a TAB before every further cell; "####" for a cell that holds no

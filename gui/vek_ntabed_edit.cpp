@@ -1,5 +1,6 @@
 // TNTabEd: in-place editing, keys, the wheel and the mouse.
 #include <algorithm>
+#include <cmath>
 
 #include "gui/vek_ntabed.h"
 #include "gui/vek_ntabed_internal.h"
@@ -84,7 +85,8 @@ void TNTabEd::SetEditText(int32_t ACol, int32_t ARow, const std::string& Value) 
     } else {
       std::string t = Value;
       std::replace(t.begin(), t.end(), ',', '.');
-      ok = TryStrToFloat(Trim(t), v);
+      // "nan" and "inf" read as doubles, but a cell without a number is the invalid state
+      ok = TryStrToFloat(Trim(t), v) && std::isfinite(v);
     }
     ++quietData_;
     if (ok) data_->SetElem(c, r, v);

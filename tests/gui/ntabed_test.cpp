@@ -117,6 +117,20 @@ TEST_F(EditorTest, TypedTextsAreReadWithCommaOrPointAndBadTextMarksTheCellInvali
   EXPECT_DOUBLE_EQ(ed->GetElem(1, 1), 1.5);  // the value stays
 }
 
+TEST_F(EditorTest, TypedNanOrInfinityMarksTheCellInvalid) {
+  ed->SetCol(2);
+  ed->SetRow(1);
+  ed->SetElem(1, 1, 2.5);
+  for (const char* text : {"nan", "inf", "-INF"}) {
+    ed->SetCellState(1, 1, 0);
+    host->Type(text);
+    host->Key(VK_RETURN);
+    EXPECT_EQ(ed->GetCellState(1, 1) & 0x03, 0x01) << text;
+    EXPECT_EQ(ed->CellText(1, 1), "-nan-") << text;
+    EXPECT_DOUBLE_EQ(ed->GetElem(1, 1), 2.5) << text;
+  }
+}
+
 TEST_F(EditorTest, AnUnchangedEditKeepsTheFullValue) {
   // the display rounds to 3 decimals; the edit text must not
   ed->SetElem(1, 1, 3.14159265358979);

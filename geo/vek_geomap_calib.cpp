@@ -282,9 +282,21 @@ void TGeoMapCalibration::CalcExtentsAndResolution() {
   c[gcoBottomRight] = at(w, h);
   c[gcoTopRight] = at(w, 0);
   if (w > 0) {
-    TLatLong west = at(0, h / 2), east = at(w, h / 2);
+    const TLatLong west = at(0, h / 2), east = at(w, h / 2);
     double d = SphereGreatCircleDist(EarthRadius, west.Latitude, west.Longitude, east.Latitude,
                                      east.Longitude);
+    // Over more than half the globe the great circle between the two ends takes the short way
+    // round (a whole-world map's ends are one point: 0 m): follow the middle line instead.
+    if (std::fabs(east.Longitude - west.Longitude) > 180.0) {
+      constexpr int32_t pieces = 64;
+      d = 0.0;
+      TLatLong from = west;
+      for (int32_t k = 1; k <= pieces; ++k) {
+        const TLatLong to = at(static_cast<int32_t>(static_cast<int64_t>(w) * k / pieces), h / 2);
+        d += SphereGreatCircleDist(EarthRadius, from.Latitude, from.Longitude, to.Latitude, to.Longitude);
+        from = to;
+      }
+    }
     calibData_.Resolution = std::isfinite(d) ? d / w : 0.0;
   } else {
     calibData_.Resolution = 0.0;

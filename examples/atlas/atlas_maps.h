@@ -107,12 +107,6 @@ inline bool WriteAtlasMaps(const std::string& Dir, TAtlasFiles& Files) {
     mapview::CalibrateFromCapitals(map);
     map.Calibration().EditCalibData().Caption = "World";
     map.SaveCalDataAsXML(Files.World, "world");
-    // The calibration measures the resolution between the ends of the middle line, which are
-    // one point on a map around the whole globe: write the equator's length per pixel instead.
-    TCalibData rec = map.GetCalibData();
-    rec.Resolution = 2.0 * 3.14159265358979 * 6378137.0 / map.GetMapWidth();
-    TFileStream out(Files.World, fmCreate);
-    WriteRawCalDataToStream(out, "world", rec, map.GetCalibModel());
   }
   // Europe: cut, enlarged, calibrated from the capitals it shows.
   {

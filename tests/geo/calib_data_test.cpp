@@ -229,6 +229,19 @@ TEST(CalibData, CountsBeyondCapacityInAFilledRecordAreClamped) {
   EXPECT_EQ(c.GetCalibData().NumGratLines, 1);
 }
 
+TEST(CalibData, AWholeWorldMapMeasuresItsResolutionAlongTheMiddleLine) {
+  TGeoMapCalibration c;
+  c.SetMapSize(3600, 1800);
+  // Ten pixels per degree of longitude, the prime meridian in the middle: -180 .. 180 across.
+  c.SetCalibModel(cmMillerCylindrical);
+  c.SetMillerParams(TMillerParams{-10.0 * 180.0 / M_PI / 1.25, 900.0, 10.0 * 180.0 / M_PI, 1800.0});
+  const TCalibData& d = c.GetCalibData();
+  EXPECT_NEAR(d.Corners[gcoTopLeft].Longitude, -180.0, 1e-9);
+  EXPECT_NEAR(d.Corners[gcoTopRight].Longitude, 180.0, 1e-9);
+  // The equator's length over 3600 pixels, not the 0 m between its two ends.
+  EXPECT_NEAR(d.Resolution, 2.0 * M_PI * 6378000.0 / 3600.0, 1e-3);
+}
+
 TEST(CalibData, CornersAndResolutionFollowTheCurrentModel) {
   TGeoMapCalibration c;
   c.SetMapSize(1000, 500);

@@ -335,13 +335,7 @@ TEST_F(NumLab, TextsStandWhereTheAlignmentsPutThem) {
   label->SetColorLabBakG(clWhite);
   label->SetValue(8.25);
   auto inkIn = [](const TBitmap& b, int32_t x1, int32_t x2) {
-    TBitmap part;
-    part.SetSize(x2 - x1, b.GetHeight());
-    part.GetCanvas().CopyRect(Rect(0, 0, x2 - x1, b.GetHeight()), b.GetCanvas(), Rect(x1, 0, x2, b.GetHeight()));
-    TRect r = vek::test::BoundsOf(part, [](TColor c) { return c == clBlack; });
-    r.Left += x1;
-    r.Right += x1;
-    return r;
+    return vek::test::BoundsOfColor(b, clBlack, Rect(x1, 0, x2, b.GetHeight()));
   };
   label->SetAlignment(taLeftJustify);
   TRect ink = inkIn(*RenderControl(*label), 36, 116);

@@ -226,6 +226,12 @@ void TColSel::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32
   TCustomComboBox::MouseDown(Button, Shift, X, Y);
 }
 
+void TColSel::MouseLeave() {
+  // A pointer gone from the control is over no bar: a drop-down from the keys opens the list.
+  mouseOverBar_ = false;
+  TCustomComboBox::MouseLeave();
+}
+
 bool TColSel::DropDown() {
   const int32_t slot = GetItemIndex() + 1;
   if (mouseOverBar_ && slot >= 1 && slot <= numColors_ && allowEdit_[slot]) {

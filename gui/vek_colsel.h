@@ -91,6 +91,7 @@ protected:
   bool DropDown() override;
   void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseLeave() override;
 
 private:
   void LoadPalette(int32_t First, int32_t Count);

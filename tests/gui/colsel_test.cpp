@@ -194,3 +194,18 @@ TEST_F(ColSel, DroppingDownOverTheBarOfAnEditableEntryAsksTheColourDialogFirst) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ColSel, PointerThatLeftOverTheBarOpensNoDialogOnAKeyboardDropDown) {
+  THeadlessHost& host = Headless();
+  form.Snapshot();
+  sel->SetArrayAllowEdit(sel->GetSelectedIndex(), true);
+  host.MouseMove(10 + 8, 10 + 8);  // over the bar
+  host.MouseMove(10 + 8, 200);     // and out of the control below it
+  sel->SetFocus();
+  host.Key(VK_DOWN, ssAlt);  // an unanswered dialog would raise
+  EXPECT_TRUE(sel->GetDroppedDown());
+}
+
+}  // namespace

@@ -353,6 +353,16 @@ void TThumbnails::DrawFocus(TCanvas& c, int32_t Slide, TColor Color) const {
   c.FillRect(TRect{2, H - 10, W - 2, H - 2});
 }
 
+void TThumbnails::RestoreFocus(int32_t Slide) {
+  // Its outlines lie 2 .. FocusLinewidth + 1 pixels inside the slide. Within the margin they are
+  // redrawn in the face colour; a frame that reaches the image or the card needs a paint.
+  if (focusLinewidth_ + 1 >= slideMargin_) {
+    Invalidate();
+    return;
+  }
+  DrawFocus(GetCanvas(), Slide, selection_.GetBit(Slide - min_) ? colorSelected_ : colorCover_);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Mouse
 
@@ -366,8 +376,7 @@ void TThumbnails::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
   const int32_t id = CalcSlideIndex(X, Y);
   if (id == focusedSlide_) return;
   TCanvas& c = GetCanvas();
-  if (focusedSlide_ != 0)
-    DrawFocus(c, focusedSlide_, selection_.GetBit(focusedSlide_ - min_) ? colorSelected_ : colorCover_);
+  if (focusedSlide_ != 0) RestoreFocus(focusedSlide_);
   if (id != 0) DrawFocus(c, id, colorFocus_);
   focusedSlide_ = id;
   if (OnFocusChange) OnFocusChange(this);
@@ -379,8 +388,7 @@ void TThumbnails::MouseLeave() {
   if (!self) return;
   mouseInside_ = false;
   if (focusedSlide_ == 0) return;
-  if (focusLinewidth_ > 0)
-    DrawFocus(GetCanvas(), focusedSlide_, selection_.GetBit(focusedSlide_ - min_) ? colorSelected_ : colorCover_);
+  if (focusLinewidth_ > 0) RestoreFocus(focusedSlide_);
   focusedSlide_ = 0;
   if (OnFocusChange) OnFocusChange(this);
 }

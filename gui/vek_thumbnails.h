@@ -34,7 +34,9 @@
 //
 // The focus frame of the slide under the mouse is drawn straight onto the control as the mouse
 // moves and kept by later paints; scrolling under a resting pointer moves it to the slide now
-// under the pointer, and it goes when the mouse leaves the control.
+// under the pointer, and it goes when the mouse leaves the control. The frame it leaves is
+// drawn over in the slide's face colour; one thick enough to reach into the image or the card
+// (FocusLinewidth + 1 >= SlideMargin) is taken away by a paint instead.
 #include <cstdint>
 #include <functional>
 
@@ -222,6 +224,7 @@ private:
   void ResizeSelection();
   bool SnapColumns();
   void DrawFocus(TCanvas& Canvas, int32_t Slide, TColor Color) const;
+  void RestoreFocus(int32_t Slide);
   void SelectByClick(int32_t Id, TShiftState Shift);
 
   int32_t min_ = 1;

@@ -395,6 +395,28 @@ TEST_F(ThumbnailsMouse, FocusFrameFollowsTheMouse) {
   EXPECT_EQ(t->GetFocusedSlide(), 5);  // hover focus off
 }
 
+TEST_F(ThumbnailsMouse, AThickFocusFrameLeavesTheImageWholeWhenItMovesOn) {
+  THeadlessHost& host = Headless();
+  t->OnImageRequest = [](TObject*, int32_t, TImageRequestProcessing& how, int32_t&, TBitmap*& buf) {
+    Fill(*buf, 100, 100, clRed);
+    how = irpShowSlide;
+  };
+  t->SetFocusLinewidth(10);  // reaches 4 pixels into the image
+  host.MouseMove(On(1).X, On(1).Y);
+  host.MouseMove(On(2).X, On(2).Y);
+  int32_t x, y;
+  t->CalcSlidePos(1, x, y);
+  auto b = form.Snapshot();
+  EXPECT_EQ(Px(*b, x + 7 + 3, y + 60), ColorToRGB(clRed));
+  EXPECT_EQ(Px(*b, x + 60, y + 7 + 120 - 4), ColorToRGB(clRed));
+  EXPECT_EQ(Px(*b, x + 2, y + 2), kCover);
+  t->CalcSlidePos(2, x, y);
+  EXPECT_EQ(Px(*b, x + 7 + 3, y + 60), ColorToRGB(clBlue));  // the new frame over its image
+  host.MouseMove(On(2).X, 399);  // out through the bottom border
+  b = form.Snapshot();
+  EXPECT_EQ(Px(*b, x + 7 + 3, y + 60), ColorToRGB(clRed));
+}
+
 TEST_F(ThumbnailsMouse, ScrollingUnderARestingPointerMovesTheFocus) {
   Headless().MouseMove(On(5).X, On(5).Y);
   ASSERT_EQ(t->GetFocusedSlide(), 5);

@@ -143,8 +143,9 @@ void TRotLab::EnabledChanged() {
 void TRotLab::PrepareFont(TCanvas& Canvas) const {
   Canvas.SetFont(GetFont());
   TLogFont lf = Canvas.GetFont().GetLogFont();
-  lf.lfEscapement = textAngle_ * 10;
-  lf.lfOrientation = textAngle_ * 10;
+  // Whole turns drop out first: tenths of a degree of any int angle fit.
+  lf.lfEscapement = textAngle_ % 360 * 10;
+  lf.lfOrientation = lf.lfEscapement;
   lf.lfCharSet = 1;
   lf.lfOutPrecision = 0;
   lf.lfClipPrecision = 0;
@@ -158,7 +159,7 @@ TPoint TRotLab::OriginOn(TCanvas& Canvas) const {
   const int32_t w2 = Canvas.TextWidth(t) / 2;
   const int32_t h2 = Canvas.TextHeight(t.empty() ? std::string(" ") : t) / 2;
   const int32_t W = 2 * w2;
-  const double a = textAngle_ / 180.0 * std::numbers::pi;
+  const double a = textAngle_ % 360 / 180.0 * std::numbers::pi;
   const double s = std::sin(a), co = std::cos(a);
   int32_t dx = 0, dy = 0;
   switch (GetAlignment()) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "gui/vek_rotlab.h"
@@ -91,6 +92,16 @@ TEST(RotLab, OriginFollowsTheCornerFormulaOfEachAlignment) {
   const double a = 37 / 180.0 * 3.14159265358979;
   EXPECT_EQ(l.TextOrigin(), (TPoint{100 + int32_t(std::lround(-std::cos(a) * w2 - std::sin(a) * h2)),
                                     100 + int32_t(std::lround(std::sin(a) * w2 - std::cos(a) * h2))}));
+}
+
+TEST(RotLab, AnyWholeNumberOfDegreesIsAnAngle) {
+  // Turns beyond a full circle, to the ends of the integer range, draw as their remainder.
+  const struct { int32_t Angle, Same; } cases[] = {{450, 90}, {-270, 90}, {INT32_MAX, 127}, {INT32_MIN, 232}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.Angle);
+    const Placed a = Draw(k.Angle, taLeftJustify), b = Draw(k.Same, taLeftJustify);
+    EXPECT_EQ(test::DifferingPixels(*a.Picture, *b.Picture), 0);
+  }
 }
 
 TEST(RotLab, RightJustifiedCaptionEndsAtTheReferencePoint) {

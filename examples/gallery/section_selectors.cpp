@@ -225,11 +225,14 @@ ToolForm BuildTools() {
   t.Preview->SetColorLast(t.Colours->GetSelColor());
   t.Colours->OnChange = [p = t.Preview, c = t.Colours](TObject*) { p->SetColorLast(c->GetSelColor()); };
   t.Basic->OnChange = [p = t.Preview, c = t.Basic](TObject*) { p->SetColorFirst(c->GetSelColor()); };
-  t.Marks->OnMarkClick = [s = t.Status](TObject*, int32_t x, int32_t y, int32_t m) {
-    s->SetCaption("Mark " + std::to_string(m) + " clicked at (" + std::to_string(x) + ", " + std::to_string(y) + ")");
+  // As on the slide grid, the release after a double click reports a click: both are shown.
+  auto dblMark = std::make_shared<std::string>();
+  t.Marks->OnMarkClick = [s = t.Status, dblMark](TObject*, int32_t x, int32_t y, int32_t m) {
+    s->SetCaption("Mark " + std::to_string(m) + " clicked at (" + std::to_string(x) + ", " + std::to_string(y) + ")" +
+                  *dblMark);
   };
-  t.Marks->OnMarkDblClick = [s = t.Status](TObject*, int32_t, int32_t, int32_t m) {
-    s->SetCaption("Mark " + std::to_string(m) + " double-clicked");
+  t.Marks->OnMarkDblClick = [dblMark](TObject*, int32_t, int32_t, int32_t m) {
+    *dblMark = "; mark " + std::to_string(m) + " double-clicked";
   };
 
   Caption(f, 270, 120, "Rotated captions (reference point at the centre)");

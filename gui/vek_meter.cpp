@@ -467,6 +467,7 @@ void TMeter::LoadAnchor(const std::string& Name) {
     b.LoadFromFile(Name);
     anchorPic_->Assign(b);
     anchorMask_->Assign(b);
+    anchorMask_->SetPixelFormat(pf24bit);  // the mask is built word by word below
     anchorImage_ = Name;
   } catch (const std::exception&) {
     anchorImage_.clear();

@@ -79,8 +79,10 @@ TCursorImage CursorFromBitmap(const TBitmap& Bitmap, TColor TransparentColor, in
   TColor key = ColorToRGB(TransparentColor);
   uint32_t keyWord = (static_cast<uint32_t>(GetRValue(key)) << 16) | (static_cast<uint32_t>(GetGValue(key)) << 8) | GetBValue(key);
   c.Pixels.resize(static_cast<size_t>(c.Width) * static_cast<size_t>(c.Height));
+  std::vector<uint32_t> words(static_cast<size_t>(c.Width));
   for (int32_t y = 0; y < c.Height; ++y) {
-    const uint32_t* row = Bitmap.ScanLine(y);
+    Bitmap.ReadLine(y, words.data());
+    const uint32_t* row = words.data();
     for (int32_t x = 0; x < c.Width; ++x) {
       uint32_t p = row[x] & 0xFFFFFF;
       c.Pixels[static_cast<size_t>(y * c.Width + x)] = p == keyWord ? 0u : (0xFF000000u | p);

@@ -2,6 +2,7 @@
 #include "platform/graphics/bitmap.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstring>
 #include <fstream>
@@ -216,23 +217,55 @@ void TBitmap::SetSize(int32_t width, int32_t height) {
   if (width == width_ && height == height_) return;
   if (int64_t(width) * height > MaxLoadPixelsCeiling)
     throw EOutOfMemory("Bitmap of " + std::to_string(width) + " x " + std::to_string(height) + " pixels is too large");
-  std::vector<uint32_t> next(size_t(width) * size_t(height), detail::ColorToPixel(QuantizeColor(clWhite)));
-  int32_t cw = std::min(width, width_), ch = std::min(height, height_);
-  for (int32_t y = 0; y < ch; ++y)
-    std::copy_n(pixels_.data() + size_t(y) * width_, cw, next.data() + size_t(y) * width);
-  pixels_ = std::move(next);
+  auto resize = [&](auto& store, auto white) {
+    std::remove_reference_t<decltype(store)> next(size_t(width) * size_t(height), white);
+    int32_t cw = std::min(width, width_), ch = std::min(height, height_);
+    for (int32_t y = 0; y < ch; ++y)
+      std::copy_n(store.data() + size_t(y) * width_, cw, next.data() + size_t(y) * width);
+    store = std::move(next);
+  };
+  const uint32_t white = detail::ColorToPixel(clWhite);
+  if (indexed_) resize(indices_, GetQuantizer().Index(white));
+  else resize(pixels_, GetQuantizer()(white));
   width_ = width;
   height_ = height;
   Changed();
 }
 
+std::vector<uint32_t> TBitmap::Words() const {
+  if (!indexed_) return pixels_;
+  const detail::Quantizer& q = GetQuantizer();
+  const uint32_t* e = q.Entries();
+  const uint32_t mask = q.IndexMask();
+  std::vector<uint32_t> words(indices_.size());
+  for (size_t i = 0; i < words.size(); ++i) words[i] = e[indices_[i] & mask];
+  return words;
+}
+
+void TBitmap::StoreWords(std::vector<uint32_t> words) {
+  const detail::Quantizer& q = GetQuantizer();
+  if (indexed_) {
+    indices_.resize(words.size());
+    for (size_t i = 0; i < words.size(); ++i) indices_[i] = q.Index(words[i]);
+    pixels_.clear();
+    pixels_.shrink_to_fit();
+  } else {
+    pixels_ = std::move(words);
+    indices_.clear();
+    indices_.shrink_to_fit();
+    Requantize();
+  }
+}
+
 void TBitmap::SetPixelFormat(TPixelFormat v) {
   if (v == pfDevice || v == pfCustom) v = pf24bit;
   if (v == format_) return;
+  std::vector<uint32_t> words = Words();
   format_ = v;
+  indexed_ = detail::PaletteSize(v) != 0;
   palette_ = detail::DefaultPalette(v);
   quantizer_.reset();
-  Requantize();
+  StoreWords(std::move(words));
   Changed();
 }
 
@@ -247,9 +280,14 @@ void TBitmap::SetPalette(const std::vector<TColor>& palette) {
   std::vector<TColor> p(palette.begin(), palette.begin() + std::min<size_t>(palette.size(), size_t(n)));
   for (TColor& c : p) c = ColorToRGB(c);
   p.resize(size_t(n), clBlack);
+  // The pixels keep their colours: each old index goes to the new entry nearest its colour.
+  std::vector<uint32_t> oldEntries(GetQuantizer().Entries(), GetQuantizer().Entries() + n);
   palette_ = std::move(p);
   quantizer_.reset();
-  Requantize();
+  const detail::Quantizer& q = GetQuantizer();
+  std::array<uint8_t, 256> remap{};
+  for (int i = 0; i < 256; ++i) remap[size_t(i)] = q.Index(oldEntries[size_t(i) & size_t(n - 1)]);
+  for (uint8_t& i : indices_) i = remap[i];
   Changed();
 }
 
@@ -264,6 +302,11 @@ void TBitmap::SetMaxLoadPixels(int64_t v) {
 
 void TBitmap::Requantize() {
   const detail::Quantizer& q = GetQuantizer();
+  if (indexed_) {
+    const uint8_t mask = uint8_t(q.IndexMask());
+    for (uint8_t& i : indices_) i &= mask;
+    return;
+  }
   if (q.Identity()) {
     for (uint32_t& p : pixels_) p &= 0xFFFFFF;
     return;
@@ -278,13 +321,35 @@ TColor TBitmap::QuantizeColor(TColor c) const {
 TCanvas& TBitmap::GetCanvas() { return *canvas_; }
 const TCanvas& TBitmap::GetCanvas() const { return *canvas_; }
 
-uint32_t* TBitmap::ScanLine(int32_t y) {
+void TBitmap::CheckRow(int32_t y) const {
   if (y < 0 || y >= height_) throw ERangeError("Scan line index out of range");
+}
+
+uint32_t* TBitmap::ScanLine(int32_t y) {
+  CheckRow(y);
+  if (indexed_) throw EInvalidOperation("ScanLine of a palette bitmap: its rows hold palette indices (use IndexLine or ReadLine)");
   return pixels_.data() + size_t(y) * width_;
 }
-const uint32_t* TBitmap::ScanLine(int32_t y) const {
-  if (y < 0 || y >= height_) throw ERangeError("Scan line index out of range");
-  return pixels_.data() + size_t(y) * width_;
+const uint32_t* TBitmap::ScanLine(int32_t y) const { return const_cast<TBitmap*>(this)->ScanLine(y); }
+
+uint8_t* TBitmap::IndexLine(int32_t y) {
+  CheckRow(y);
+  if (!indexed_) throw EInvalidOperation("IndexLine of a bitmap without palette: its rows hold pixel words (use ScanLine)");
+  return indices_.data() + size_t(y) * width_;
+}
+const uint8_t* TBitmap::IndexLine(int32_t y) const { return const_cast<TBitmap*>(this)->IndexLine(y); }
+
+void TBitmap::ReadLine(int32_t y, uint32_t* dest) const {
+  CheckRow(y);
+  if (!indexed_) {
+    std::copy_n(pixels_.data() + size_t(y) * width_, width_, dest);
+    return;
+  }
+  const detail::Quantizer& q = GetQuantizer();
+  const uint32_t* e = q.Entries();
+  const uint32_t mask = q.IndexMask();
+  const uint8_t* s = indices_.data() + size_t(y) * width_;
+  for (int32_t x = 0; x < width_; ++x) dest[x] = e[s[x] & mask];
 }
 
 // Transparency
@@ -292,7 +357,12 @@ const uint32_t* TBitmap::ScanLine(int32_t y) const {
 TColor TBitmap::GetTransparentColor() const {
   if (transparentMode_ == tmFixed) return ColorToRGB(transparentColor_);
   if (Empty()) return clNone;
-  return detail::PixelToColor(pixels_[size_t(height_ - 1) * width_]);
+  const size_t bottomLeft = size_t(height_ - 1) * width_;
+  if (indexed_) {
+    const detail::Quantizer& q = GetQuantizer();
+    return detail::PixelToColor(q.Entries()[indices_[bottomLeft] & q.IndexMask()]);
+  }
+  return detail::PixelToColor(pixels_[bottomLeft]);
 }
 
 void TBitmap::SetTransparentColor(TColor c) {
@@ -312,9 +382,11 @@ void TBitmap::Assign(const TBitmap& src) {
   width_ = src.width_;
   height_ = src.height_;
   format_ = src.format_;
+  indexed_ = src.indexed_;
   palette_ = src.palette_;
   quantizer_.reset();
   pixels_ = src.pixels_;
+  indices_ = src.indices_;
   transparent_ = src.transparent_;
   transparentMode_ = src.transparentMode_;
   transparentColor_ = src.transparentColor_;
@@ -326,22 +398,31 @@ void TBitmap::Assign(const TJPEGImage& src) {
   width_ = b.width_;
   height_ = b.height_;
   format_ = pf24bit;
+  indexed_ = false;
   palette_.clear();
   quantizer_.reset();
   pixels_ = b.pixels_;
+  indices_.clear();
   Changed();
 }
 
 void TBitmap::TakePixels(int32_t w, int32_t h, TPixelFormat f, std::vector<TColor> palette,
-                         std::vector<uint32_t> pixels) {
+                         std::vector<uint32_t> pixels, std::vector<uint8_t> indices) {
   width_ = w;
   height_ = h;
   format_ = f;
-  palette_ = detail::PaletteSize(f) ? std::move(palette) : std::vector<TColor>{};
-  if (detail::PaletteSize(f) && palette_.size() != size_t(detail::PaletteSize(f)))
+  indexed_ = detail::PaletteSize(f) != 0;
+  palette_ = indexed_ ? std::move(palette) : std::vector<TColor>{};
+  if (indexed_ && palette_.size() != size_t(detail::PaletteSize(f)))
     palette_.resize(size_t(detail::PaletteSize(f)), clBlack);
   quantizer_.reset();
-  pixels_ = std::move(pixels);
+  if (indexed_ && indices.empty()) {
+    StoreWords(std::move(pixels));  // a decoder that gave colours for a palette format
+  } else {
+    pixels_ = indexed_ ? std::vector<uint32_t>{} : std::move(pixels);
+    indices_ = indexed_ ? std::move(indices) : std::vector<uint8_t>{};
+    if (indexed_) Requantize();
+  }
   Changed();
 }
 

@@ -1,13 +1,21 @@
 #pragma once
 // TBitmap: an image in memory with its own canvas, and the BMP and PNG codecs.
 //
-// Storage: every pixel is kept as a 32-bit word 0x00RRGGBB (bytes B, G, R, 0 in memory),
-// rows top to bottom without padding. The pixel format says what the pixels can hold: every
-// store through the canvas is quantised to it (pf1bit/pf4bit/pf8bit: nearest palette entry;
-// pf15bit: 5-5-5, pf16bit: 5-6-5, channels truncated and widened by bit replication so that
-// white stays $FFFFFF; pf24bit/pf32bit: exact). The palette formats start with the default
-// palette (pf1bit black and white, pf4bit the 16 VGA colours, pf8bit the fixed 256-colour
-// palette: VGA 16, a 6x6x6 colour cube, 24 greys); loading a palette file keeps its palette.
+// Storage, rows top to bottom without padding:
+// - the direct formats (pf15bit, pf16bit, pf24bit, pf32bit) keep every pixel as a 32-bit word
+//   0x00RRGGBB (bytes B, G, R, 0 in memory), read and written through ScanLine. Every store
+//   through the canvas is quantised to the format (pf15bit: 5-5-5, pf16bit: 5-6-5, channels
+//   truncated and widened by bit replication so that white stays $FFFFFF; pf24bit/pf32bit:
+//   exact);
+// - the palette formats (pf1bit, pf4bit, pf8bit) keep one byte per pixel, its palette index,
+//   read and written through IndexLine; the canvas stores the index of the nearest palette
+//   entry. Keeping the indices themselves makes copies between bitmaps of one palette a copy
+//   of bytes, fills a byte fill, raster operations work on the indices as on a device, and a
+//   file's indices survive a load and save even where its palette repeats a colour.
+// ReadLine gives any row as pixel words, whatever the format. The palette formats start with
+// the default palette (pf1bit black and white, pf4bit the 16 VGA colours, pf8bit the fixed
+// 256-colour palette: VGA 16, a 6x6x6 colour cube, 32 greys); loading a palette file keeps its
+// palette.
 //
 // Files: LoadFromFile recognises BMP, PNG and JPEG by their signature; SaveToFile writes PNG
 // for ".png", JPEG for ".jpg"/".jpeg" and BMP otherwise. BMP reads 1, 4, 8 (also RLE), 16,
@@ -120,11 +128,23 @@ public:
   /// The canvas drawing on this bitmap.
   TCanvas& GetCanvas();
   const TCanvas& GetCanvas() const;
-  /// Row y (0 = top) as width words 0x00RRGGBB; raises ERangeError outside 0..Height-1.
+  /// True for the palette formats (pf1bit, pf4bit, pf8bit), whose rows hold palette indices.
+  bool IsIndexed() const { return indexed_; }
+  /// Row y (0 = top) of a direct-format bitmap as width words 0x00RRGGBB; raises ERangeError
+  /// outside 0..Height-1 and EInvalidOperation for a palette format (use IndexLine or ReadLine).
   /// Values written here are taken as they are; call Requantize when they may not fit the format.
   uint32_t* ScanLine(int32_t y);
   const uint32_t* ScanLine(int32_t y) const;
-  /// Quantises every pixel to the pixel format again (after writing through ScanLine).
+  /// Row y of a palette-format bitmap as width palette indices; raises ERangeError outside
+  /// 0..Height-1 and EInvalidOperation for a direct format. An index beyond the palette reads
+  /// as if masked to it (pf1bit: & 1, pf4bit: & 15) until Requantize masks it.
+  uint8_t* IndexLine(int32_t y);
+  const uint8_t* IndexLine(int32_t y) const;
+  /// Copies row y as width words 0x00RRGGBB into dest, for every format (ERangeError outside
+  /// 0..Height-1).
+  void ReadLine(int32_t y, uint32_t* dest) const;
+  /// Brings every pixel back into the format after writing through ScanLine or IndexLine:
+  /// quantises the words of a direct format, masks the indices of a palette format.
   void Requantize();
   /// Colour c as this bitmap's format stores it (system colours resolved).
   TColor QuantizeColor(TColor c) const;
@@ -200,13 +220,19 @@ public:
 private:
   friend struct detail::BitmapAccess;
   void Changed();
-  void TakePixels(int32_t w, int32_t h, TPixelFormat f, std::vector<TColor> palette, std::vector<uint32_t> pixels);
+  void TakePixels(int32_t w, int32_t h, TPixelFormat f, std::vector<TColor> palette, std::vector<uint32_t> pixels,
+                  std::vector<uint8_t> indices);
   const detail::Quantizer& GetQuantizer() const;
+  void CheckRow(int32_t y) const;
+  std::vector<uint32_t> Words() const;     // every pixel as a word, whatever the format
+  void StoreWords(std::vector<uint32_t> words);  // the pixels from words, quantised to the format
   int32_t width_ = 0;
   int32_t height_ = 0;
   TPixelFormat format_ = pf24bit;
+  bool indexed_ = false;  // a palette format: indices_ holds the pixels, pixels_ is empty
   std::vector<TColor> palette_;
-  std::vector<uint32_t> pixels_;
+  std::vector<uint32_t> pixels_;  // direct formats
+  std::vector<uint8_t> indices_;  // palette formats
   bool transparent_ = false;
   TTransparentMode transparentMode_ = tmAuto;
   TColor transparentColor_ = clDefault;

@@ -3,7 +3,6 @@
 // picture cap; a failure leaves nothing behind (the caller's bitmap is only touched on success).
 #include <algorithm>
 #include <cstring>
-#include <unordered_map>
 
 #include "platform/graphics/detail/codecs.h"
 #include "platform/graphics/detail/pixels.h"
@@ -57,14 +56,13 @@ struct Progress {
   }
 };
 
-// RLE8 / RLE4 straight into pixel words; pixels the runs skip keep palette entry 0, which
-// the caller filled in. Indices beyond the palette give black.
-void DecodeRle(const uint8_t* p, size_t n, int bits, int32_t w, int32_t h, const std::vector<uint32_t>& palette,
-               std::vector<uint32_t>& out) {
+// RLE8 / RLE4 straight into palette indices; pixels the runs skip keep index 0, which the
+// caller filled in. Indices beyond a short palette show black (the bitmap pads it with black).
+void DecodeRle(const uint8_t* p, size_t n, int bits, int32_t w, int32_t h, std::vector<uint8_t>& out) {
   int64_t x = 0, y = 0;  // y counts from the bottom row
   size_t i = 0;
   auto put = [&](uint16_t v) {
-    if (x < w && y < h) out[size_t(h - 1 - y) * size_t(w) + size_t(x)] = v < palette.size() ? palette[v] : 0;
+    if (x < w && y < h) out[size_t(h - 1 - y) * size_t(w) + size_t(x)] = uint8_t(v);
     ++x;
   };
   while (i + 1 < n) {
@@ -188,8 +186,8 @@ DecodedImage DecodeBMP(const uint8_t* d, size_t n, const TProgressEvent* progres
   size_t w = size_t(width), hh = size_t(height);
   progress.Report(psStarting, 0);
   if (rle) {
-    img.Pixels.assign(w * hh, palette.empty() ? 0 : palette[0]);
-    DecodeRle(pix, avail, int(bits), int32_t(width), int32_t(height), palette, img.Pixels);
+    img.Indices.assign(w * hh, 0);
+    DecodeRle(pix, avail, int(bits), int32_t(width), int32_t(height), img.Indices);
     progress.Report(psEnding, 100);
     return img;
   }
@@ -200,22 +198,28 @@ DecodedImage DecodeBMP(const uint8_t* d, size_t n, const TProgressEvent* progres
     size_t need = stride * (hh - 1) + (w * bits + 7) / 8;
     if (need > avail) Fail("truncated pixel data");
   }
-  img.Pixels.resize(w * hh);
+  if (bits <= 8) img.Indices.resize(w * hh);
+  else img.Pixels.resize(w * hh);
   Channel cr(rMask), cg(gMask), cb(bMask);
   for (size_t row = 0; row < hh; ++row) {
     const uint8_t* s = pix + row * stride;
     size_t outRow = topDown ? row : hh - 1 - row;
-    uint32_t* o = img.Pixels.data() + outRow * w;
+    uint32_t* o = bits <= 8 ? nullptr : img.Pixels.data() + outRow * w;
     switch (bits) {
       case 1:
       case 4:
       case 8: {
+        // Indices beyond a short palette show black (the bitmap pads it with black).
+        uint8_t* oi = img.Indices.data() + outRow * w;
+        if (bits == 8) {
+          std::memcpy(oi, s, w);
+          break;
+        }
         uint32_t perByte = 8 / bits, maskv = (1u << bits) - 1;
         for (size_t x = 0; x < w; ++x) {
           uint32_t byte = s[x / perByte];
           uint32_t shift = 8 - bits * (uint32_t(x % perByte) + 1);
-          uint32_t v = (byte >> shift) & maskv;
-          o[x] = v < palette.size() ? palette[v] : 0;
+          oi[x] = uint8_t((byte >> shift) & maskv);
         }
         break;
       }
@@ -268,28 +272,24 @@ std::vector<uint8_t> EncodeBMP(const TBitmap& bmp) {
   Put32(o, masks ? 3 : 0); Put32(o, imageSize); Put32(o, 3780); Put32(o, 3780);
   Put32(o, bits <= 8 ? uint32_t(pal.size()) : 0); Put32(o, 0);
   if (masks) { Put32(o, 0xF800); Put32(o, 0x07E0); Put32(o, 0x001F); }
-  std::unordered_map<uint32_t, uint8_t> index;
-  for (size_t i = pal.size(); i-- > 0;) index[ColorToPixel(pal[i])] = uint8_t(i);
   for (TColor c : pal) {
     o.push_back(GetBValue(c)); o.push_back(GetGValue(c)); o.push_back(GetRValue(c)); o.push_back(0);
   }
-  Quantizer q(bmp);
   std::vector<uint8_t> row(stride);
   for (uint32_t y = h; y-- > 0;) {
     std::fill(row.begin(), row.end(), 0);
+    if (bits <= 8) {
+      // The bitmap's own indices: a palette that repeats a colour keeps every index.
+      const uint8_t* s = bmp.IndexLine(int32_t(y));
+      const uint32_t perByte = 8 / bits, maskv = (1u << bits) - 1;
+      for (uint32_t x = 0; x < w; ++x) row[x / perByte] |= uint8_t((s[x] & maskv) << (8 - bits * (x % perByte + 1)));
+      o.insert(o.end(), row.begin(), row.end());
+      continue;
+    }
     const uint32_t* s = bmp.ScanLine(int32_t(y));
     for (uint32_t x = 0; x < w; ++x) {
       uint32_t p = s[x] & 0xFFFFFF;
       switch (bits) {
-        case 1:
-        case 4:
-        case 8: {
-          auto it = index.find(p);
-          uint32_t v = it != index.end() ? it->second : uint32_t(q.NearestIndex(p));
-          uint32_t perByte = 8 / bits;
-          row[x / perByte] |= uint8_t(v << (8 - bits * (x % perByte + 1)));
-          break;
-        }
         case 16: {
           uint32_t r = (p >> 19) & 31, b = (p >> 3) & 31, v;
           if (f == pf16bit) v = (r << 11) | (((p >> 10) & 63) << 5) | b;

@@ -789,6 +789,10 @@ TColor TCanvas::GetPixels(int32_t x, int32_t y) const {
   TRect clip = CanvasAccess::DeviceClip(*this);
   TPoint d{x + origin_.X, y + origin_.Y};
   if (!clip.Contains(d)) return clNone;
+  if (target_->IsIndexed()) {
+    const detail::Quantizer& q = detail::BitmapAccess::GetQuantizer(*target_);
+    return detail::PixelToColor(q.Entries()[target_->IndexLine(d.Y)[d.X] & q.IndexMask()]);
+  }
   return detail::PixelToColor(target_->ScanLine(d.Y)[d.X]);
 }
 
@@ -806,10 +810,14 @@ void TCanvas::FloodFill(int32_t x, int32_t y, TColor c, TFillStyle style) {
   if (!clip.Contains(TPoint{sx, sy})) return;
   const uint32_t key = detail::ColorToPixel(target_->QuantizeColor(c));
   const uint32_t* px = detail::BitmapAccess::Data(*target_);
+  const uint8_t* ix = detail::BitmapAccess::Indices(*target_);
+  const detail::Quantizer& q = detail::BitmapAccess::GetQuantizer(*target_);
   const size_t stride = size_t(target_->GetWidth());
   const int32_t cw = clip.Width();
   auto member = [&](int32_t px0, int32_t py0) {
-    bool same = (px[size_t(py0) * stride + size_t(px0)] & 0xFFFFFF) == key;
+    const size_t at = size_t(py0) * stride + size_t(px0);
+    // A palette pixel is compared by its colour: two entries of one colour are one surface.
+    bool same = ((ix ? q.Entries()[ix[at] & q.IndexMask()] : px[at]) & 0xFFFFFF) == key;
     return style == fsSurface ? same : !same;
   };
   if (!member(sx, sy)) return;

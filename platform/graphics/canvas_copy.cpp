@@ -2,6 +2,7 @@
 // One routine maps a (possibly mirrored) source rectangle onto a destination rectangle,
 // clipped once; the unscaled source copy is a row memmove, everything else goes through
 // the ternary raster operation per pixel.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -61,31 +62,44 @@ void Blit(TCanvas& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, const TB
     copy.SetPixelFormat(srcIn.GetPixelFormat());
     copy.SetPalette(srcIn.GetPalette());
     copy.SetSize(part.Width(), part.Height());
-    for (int32_t y = 0; y < part.Height(); ++y)
-      std::memcpy(copy.ScanLine(y), srcIn.ScanLine(part.Top + y) + part.Left, size_t(part.Width()) * 4);
+    for (int32_t y = 0; y < part.Height(); ++y) {
+      if (srcIn.IsIndexed())
+        std::memcpy(copy.IndexLine(y), srcIn.IndexLine(part.Top + y) + part.Left, size_t(part.Width()));
+      else
+        std::memcpy(copy.ScanLine(y), srcIn.ScanLine(part.Top + y) + part.Left, size_t(part.Width()) * 4);
+    }
     // Keep the mapping: shift the source origin into the copy.
     sx -= part.Left;
     sy -= part.Top;
     src = &copy;
   }
   const int32_t srcW = src->GetWidth(), srcH = src->GetHeight();
-  // Copies store the source words as they are when the destination would keep them anyway:
-  // true colour, or the same format and palette (a palette copy needs no colour search).
-  const bool sameStorage = q.Identity() || (src->GetPixelFormat() == target->GetPixelFormat() &&
-                                            src->GetPalette() == target->GetPalette());
-  const uint32_t* sp = detail::BitmapAccess::Data(*src);
-  uint32_t* dp = detail::BitmapAccess::Data(*target);
   const int32_t dstride = target->GetWidth();
+  const bool plainCopy = rop == 0xCC && !transparent;
+  // Palette bitmaps of one palette exchange their indices.
+  const bool samePalette = src->IsIndexed() && target->IsIndexed() &&
+                           src->GetPixelFormat() == target->GetPixelFormat() && src->GetPalette() == target->GetPalette();
+  const bool rawIndices = plainCopy && samePalette;
+  // Pixel words go across as they are when the destination would keep them anyway: true
+  // colour, or the same packed format.
+  const bool rawWords = plainCopy && !target->IsIndexed() &&
+                        (q.Identity() || src->GetPixelFormat() == target->GetPixelFormat());
+  const uint8_t* si = detail::BitmapAccess::Indices(*src);
+  uint32_t* dp = detail::BitmapAccess::Data(*target);
+  uint8_t* di = detail::BitmapAccess::Indices(*target);
+  const uint32_t indexMask = di ? q.IndexMask() : 0;
 
-  // Raster operations combine what the destination format stores (see Quantizer::ToNative).
-  uint32_t patNative = q.ToNative(pat);
-  auto combine = [&](uint32_t s, uint32_t d) {
-    if (rop == 0xCC) return q(s);
-    return q.FromNative(ApplyRop(rop, patNative, q.ToNative(s), q.ToNative(d)));
-  };
-  auto store = [&](uint32_t* o, uint32_t s) {
+  // Raster operations combine what the destination format stores (see Quantizer::ToNative);
+  // s is the source's colour word, sIndex its palette index where it has one.
+  const uint32_t patNative = q.ToNative(pat);
+  auto storeAt = [&](size_t at, uint32_t s, uint8_t sIndex) {
     if (transparent && (s & 0xFFFFFF) == transparentPixel) return;
-    *o = combine(s, *o);
+    if (di) {
+      uint32_t sn = samePalette ? (sIndex & indexMask) : q.Index(s);
+      di[at] = uint8_t(rop == 0xCC ? sn : ApplyRop(rop, patNative, sn, di[at] & indexMask) & indexMask);
+      return;
+    }
+    dp[at] = rop == 0xCC ? q(s) : q.FromNative(ApplyRop(rop, patNative, q.ToNative(s), q.ToNative(dp[at])));
   };
 
   if (!scaled && !mirrorX && !mirrorY) {
@@ -94,21 +108,30 @@ void Blit(TCanvas& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, const TB
     TRect s = d.Offset(offX, offY).Intersect({0, 0, srcW, srcH});
     if (s.IsEmpty()) return;
     d = s.Offset(-offX, -offY);
-    bool raw = rop == 0xCC && !transparent && sameStorage;
-    if (raw && d.Left == 0 && d.Width() == dstride && d.Left + offX == 0 && srcW == dstride) {
-      // Whole rows of equally wide bitmaps: one block.
-      detail::CopyPixels(dp + size_t(d.Top) * size_t(dstride), sp + size_t(d.Top + offY) * size_t(srcW),
-                         size_t(d.Height()) * size_t(dstride));
+    const size_t n = size_t(d.Width());
+    const bool wholeRows = d.Left == 0 && d.Width() == dstride && d.Left + offX == 0 && srcW == dstride;
+    if (rawIndices && wholeRows) {  // whole rows of equally wide bitmaps: one block
+      std::memcpy(di + size_t(d.Top) * n, si + size_t(d.Top + offY) * n, size_t(d.Height()) * n);
+      return;
+    }
+    detail::WordRows words(*src, rawIndices ? 0 : d.Left + offX, rawIndices ? 0 : d.Right + offX);
+    if (rawWords && wholeRows && !si) {
+      detail::CopyPixels(dp + size_t(d.Top) * n, words.Row(d.Top + offY), size_t(d.Height()) * n);
       return;
     }
     for (int32_t y = d.Top; y < d.Bottom; ++y) {
-      const uint32_t* srow = sp + size_t(y + offY) * size_t(srcW) + size_t(d.Left + offX);
-      uint32_t* drow = dp + size_t(y) * size_t(dstride) + size_t(d.Left);
-      if (raw) {
-        detail::CopyPixels(drow, srow, size_t(d.Width()));
+      const size_t from = size_t(y + offY) * size_t(srcW) + size_t(d.Left + offX);
+      const size_t to = size_t(y) * size_t(dstride) + size_t(d.Left);
+      if (rawIndices) {
+        std::memcpy(di + to, si + from, n);
         continue;
       }
-      for (int32_t x = 0; x < d.Width(); ++x) store(drow + x, srow[x]);
+      const uint32_t* srow = words.Row(y + offY) + (d.Left + offX);
+      if (rawWords) {
+        detail::CopyPixels(dp + to, srow, n);
+        continue;
+      }
+      for (size_t x = 0; x < n; ++x) storeAt(to + x, srow[x], si ? si[from + x] : 0);
     }
     return;
   }
@@ -131,21 +154,32 @@ void Blit(TCanvas& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, const TB
   while (c0 < c1 && (colMap[size_t(c0)] < 0 || colMap[size_t(c0)] >= srcW)) ++c0;
   while (c1 > c0 && (colMap[size_t(c1 - 1)] < 0 || colMap[size_t(c1 - 1)] >= srcW)) --c1;
   if (c0 >= c1) return;
+  const int32_t colLo = std::min(colMap[size_t(c0)], colMap[size_t(c1 - 1)]);
+  const int32_t colHi = std::max(colMap[size_t(c0)], colMap[size_t(c1 - 1)]) + 1;
+  const int32_t* cm = colMap.data();
 
   if (stretch == smNearest || !scaled) {
-    bool raw = rop == 0xCC && !transparent && sameStorage;
-    const int32_t* cm = colMap.data();
+    detail::WordRows words(*src, rawIndices ? 0 : colLo, rawIndices ? 0 : colHi);
+    const bool raw = rawIndices || rawWords;
     for (int32_t y = d.Top; y < d.Bottom; ++y) {
       int32_t syy = rowMap[size_t(y - d.Top)];
       if (syy < 0 || syy >= srcH) continue;
-      const uint32_t* srow = sp + size_t(syy) * size_t(srcW);
-      uint32_t* drow = dp + size_t(y) * size_t(dstride) + d.Left;
+      const size_t to = size_t(y) * size_t(dstride) + size_t(d.Left);
       if (y > d.Top && syy == rowMap[size_t(y - 1 - d.Top)] && raw) {
         // Same source row as the previous one: copy that result.
-        std::memcpy(drow + c0, drow - dstride + c0, size_t(c1 - c0) * 4);
+        if (di) std::memcpy(di + to + c0, di + to - dstride + c0, size_t(c1 - c0));
+        else std::memcpy(dp + to + c0, dp + to - dstride + c0, size_t(c1 - c0) * 4);
         continue;
       }
-      if (raw) {
+      const uint8_t* sirow = si ? si + size_t(syy) * size_t(srcW) : nullptr;
+      if (rawIndices) {
+        uint8_t* drow = di + to;
+        for (int32_t i = c0; i < c1; ++i) drow[i] = sirow[cm[i]];
+        continue;
+      }
+      const uint32_t* srow = words.Row(syy);
+      if (rawWords) {
+        uint32_t* drow = dp + to;
         int32_t i = c0;
         for (; i + 4 <= c1; i += 4) {
           uint32_t a = srow[cm[i]], b = srow[cm[i + 1]], e = srow[cm[i + 2]], f = srow[cm[i + 3]];
@@ -155,37 +189,41 @@ void Blit(TCanvas& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, const TB
           drow[i + 3] = f;
         }
         for (; i < c1; ++i) drow[i] = srow[cm[i]];
-      } else {
-        for (int32_t i = c0; i < c1; ++i) store(drow + i, srow[cm[i]]);
+        continue;
       }
+      for (int32_t i = c0; i < c1; ++i) storeAt(to + size_t(i), srow[cm[i]], sirow ? sirow[cm[i]] : 0);
     }
     return;
   }
 
   // Averaging (area average down, bilinear up), only over the columns that map into the source.
-  detail::SmoothScaler scaler(sp, size_t(srcW),
+  detail::SmoothScaler scaler(*src,
                               detail::MakeResampleAxis(dw, sx, sw, srcW, d.Left + c0 - dx, d.Left + c1 - dx, mirrorX),
                               detail::MakeResampleAxis(dh, sy, sh, srcH, d.Top - dy, d.Bottom - dy, mirrorY));
-  bool raw = rop == 0xCC && !transparent && q.Identity();
+  const bool raw = plainCopy && q.Identity();
+  detail::WordRows words(*src, transparent ? colLo : 0, transparent ? colHi : 0);  // for the transparency test
   std::vector<uint32_t> line(size_t(c1 - c0) + 1);
   for (int32_t oy = 0; oy < d.Height(); ++oy) {
     int32_t syy = rowMap[size_t(oy)];
     if (syy < 0 || syy >= srcH) continue;
-    uint32_t* drow = dp + size_t(d.Top + oy) * size_t(dstride) + size_t(d.Left);
-    uint32_t* out = raw ? nullptr : line.data();
+    const size_t to = size_t(d.Top + oy) * size_t(dstride) + size_t(d.Left);
     if (raw && (c1 - c0) % 2 == 0) {
-      scaler.Row(oy, drow + c0);  // straight into the surface when no word beyond the span is touched
+      scaler.Row(oy, dp + to + c0);  // straight into the surface when no word beyond the span is touched
       continue;
     }
     scaler.Row(oy, line.data());
     if (raw) {
-      std::memcpy(drow + c0, line.data(), size_t(c1 - c0) * 4);
+      std::memcpy(dp + to + c0, line.data(), size_t(c1 - c0) * 4);
       continue;
     }
-    const uint32_t* srow = sp + size_t(syy) * size_t(srcW);
+    const uint32_t* srow = transparent ? words.Row(syy) : nullptr;
     for (int32_t ox = c0; ox < c1; ++ox) {
-      if (transparent && (srow[colMap[size_t(ox)]] & 0xFFFFFF) == transparentPixel) continue;
-      drow[ox] = combine(out[ox - c0], drow[ox]);
+      if (transparent && (srow[cm[ox]] & 0xFFFFFF) == transparentPixel) continue;
+      // An average is a new colour: never a source index, whatever the palettes.
+      const uint32_t s = line[size_t(ox - c0)];
+      const size_t at = to + size_t(ox);
+      if (di) di[at] = uint8_t(rop == 0xCC ? q.Index(s) : ApplyRop(rop, patNative, q.Index(s), di[at] & indexMask) & indexMask);
+      else dp[at] = rop == 0xCC ? q(s) : q.FromNative(ApplyRop(rop, patNative, q.ToNative(s), q.ToNative(dp[at])));
     }
   }
 }

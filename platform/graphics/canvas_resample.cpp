@@ -306,8 +306,17 @@ ResampleAxis MakeResampleAxis(int32_t dstLen, int32_t srcStart, int32_t srcLen, 
   return axis;
 }
 
-SmoothScaler::SmoothScaler(const uint32_t* src, size_t stride, ResampleAxis ax, ResampleAxis ay)
-    : src_(src), stride_(stride), ax_(std::move(ax)), ay_(std::move(ay)) {
+namespace {
+// The source columns the taps of an axis read, with room for the vector loads either side.
+std::pair<int32_t, int32_t> ColumnsRead(const ResampleAxis& ax) {
+  if (ax.Start.empty()) return {0, 0};
+  auto [lo, hi] = std::minmax_element(ax.Start.begin(), ax.Start.end());
+  return {*lo - 8, *hi + ax.Count + 8};
+}
+} // namespace
+
+SmoothScaler::SmoothScaler(const TBitmap& src, ResampleAxis ax, ResampleAxis ay)
+    : ax_(std::move(ax)), ay_(std::move(ay)), src_(src, ColumnsRead(ax_).first, ColumnsRead(ax_).second) {
   width_ = int32_t(ax_.Start.size());
   midStride_ = (size_t(width_) + 1) / 2 * 8;
   size_t slots = size_t(std::min(ay_.Count, kMaxRingTaps)) + 1;
@@ -328,7 +337,7 @@ const uint16_t* SmoothScaler::MidRow(int32_t srcRow, const int32_t* keep, int32_
   }
   // There are more slots than taps, so one slot always holds a row this destination row does not use.
   uint16_t* mid = ring_.data() + victim * midStride_;
-  const uint32_t* srow = src_ + size_t(srcRow) * stride_;
+  const uint32_t* srow = src_.Row(srcRow);
   const bool window = ax_.SourceLength >= ax_.Count;  // every window inside the row
 #if defined(__SSE2__)
   if (window && (ax_.Count == 2 || ax_.Count == 4)) {

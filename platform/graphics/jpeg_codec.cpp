@@ -220,8 +220,10 @@ std::vector<uint8_t> EncodeJPEG(const TBitmap& bmp, int quality, bool grayscale)
   if (bmp.Empty()) throw EInvalidGraphic("Cannot save an empty picture as JPEG");
   int w = bmp.GetWidth(), h = bmp.GetHeight(), comps = grayscale ? 1 : 3;
   std::vector<unsigned char> rows(size_t(w) * size_t(h) * size_t(comps));
+  std::vector<uint32_t> words(static_cast<size_t>(w));
   for (int y = 0; y < h; ++y) {
-    const uint32_t* s = bmp.ScanLine(y);
+    bmp.ReadLine(y, words.data());
+    const uint32_t* s = words.data();
     unsigned char* o = rows.data() + size_t(y) * size_t(w) * size_t(comps);
     for (int x = 0; x < w; ++x) {
       uint32_t p = s[x];

@@ -106,12 +106,14 @@ void TPdfWriter::AddPage(const TBitmap& Page, int32_t PixelsPerInch) {
   z_stream z{};
   if (deflateInit(&z, 6) != Z_OK) throw EInOutError("Cannot compress a page of \"" + fileName_ + "\"");
   std::vector<uint8_t> row(size_t(w) * 3), out(64 * 1024);
+  std::vector<uint32_t> words(static_cast<size_t>(w));
   try {
     for (int32_t y = 0; y < h; ++y) {
       if (Page.Empty()) {
         std::fill(row.begin(), row.end(), uint8_t(255));
       } else {
-        const uint32_t* src = Page.ScanLine(y);
+        Page.ReadLine(y, words.data());
+        const uint32_t* src = words.data();
         for (int32_t x = 0; x < w; ++x) {
           row[size_t(x) * 3] = uint8_t(src[x] >> 16);
           row[size_t(x) * 3 + 1] = uint8_t(src[x] >> 8);

@@ -56,8 +56,10 @@ std::vector<uint8_t> EncodePNG(const TBitmap& bmp) {
   image.height = uint32_t(bmp.GetHeight());
   image.format = PNG_FORMAT_BGR;
   std::vector<uint8_t> buffer(size_t(image.width) * image.height * 3);
+  std::vector<uint32_t> words(image.width);
   for (int32_t y = 0; y < bmp.GetHeight(); ++y) {
-    const uint32_t* s = bmp.ScanLine(y);
+    bmp.ReadLine(y, words.data());
+    const uint32_t* s = words.data();
     uint8_t* o = buffer.data() + size_t(y) * image.width * 3;
     for (uint32_t x = 0; x < image.width; ++x) {
       o[3 * x] = uint8_t(s[x]);

@@ -6,8 +6,17 @@
 
 namespace vek::test {
 
+namespace {
+// The pixel word at (x, y) of any format (palette bitmaps through their palette).
+uint32_t Word(const TBitmap& b, int32_t x, int32_t y) {
+  if (!b.IsIndexed()) return b.ScanLine(y)[x];
+  const TColor c = b.GetPalette()[b.IndexLine(y)[x] & (b.GetPalette().size() - 1)];
+  return (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c);
+}
+} // namespace
+
 TColor Px(const TBitmap& b, int32_t x, int32_t y) {
-  const uint32_t p = b.ScanLine(y)[x];
+  const uint32_t p = Word(b, x, y);
   return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
 }
 
@@ -92,7 +101,7 @@ int DifferingPixels(const TBitmap& a, const TBitmap& b) {
   const int32_t h = std::min(a.GetHeight(), b.GetHeight());
   int n = a.GetWidth() * a.GetHeight() + b.GetWidth() * b.GetHeight() - 2 * w * h;
   for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = 0; x < w; ++x) n += a.ScanLine(y)[x] != b.ScanLine(y)[x] ? 1 : 0;
+    for (int32_t x = 0; x < w; ++x) n += Word(a, x, y) != Word(b, x, y) ? 1 : 0;
   return n;
 }
 
@@ -105,13 +114,17 @@ int DifferingPixels(const TBitmap& a, const TBitmap& b, const TRect& Within) {
   const TRect area = Within.Intersect(Rect(0, 0, std::min(a.GetWidth(), b.GetWidth()), std::min(a.GetHeight(), b.GetHeight())));
   int n = 0;
   for (int32_t y = area.Top; y < area.Bottom; ++y)
-    for (int32_t x = area.Left; x < area.Right; ++x) n += a.ScanLine(y)[x] != b.ScanLine(y)[x] ? 1 : 0;
+    for (int32_t x = area.Left; x < area.Right; ++x) n += Word(a, x, y) != Word(b, x, y) ? 1 : 0;
   return n;
 }
 
 std::vector<uint32_t> Pixels(const TBitmap& b) {
   std::vector<uint32_t> v;
-  for (int32_t y = 0; y < b.GetHeight(); ++y) v.insert(v.end(), b.ScanLine(y), b.ScanLine(y) + b.GetWidth());
+  std::vector<uint32_t> row(size_t(b.GetWidth()));
+  for (int32_t y = 0; y < b.GetHeight(); ++y) {
+    b.ReadLine(y, row.data());
+    v.insert(v.end(), row.begin(), row.end());
+  }
   return v;
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 // Internal: the picture codecs and the bitmap's back door for them.
+#include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/graphics/bitmap.h"
+#include "platform/graphics/detail/pixels.h"
 
 namespace vek::detail {
 
@@ -15,7 +18,8 @@ struct DecodedImage {
   int32_t Height = 0;
   TPixelFormat Format = pf24bit;
   std::vector<TColor> Palette;   // palette formats only
-  std::vector<uint32_t> Pixels;  // pixel words, top row first
+  std::vector<uint32_t> Pixels;  // direct formats: pixel words, top row first
+  std::vector<uint8_t> Indices;  // palette formats: palette indices, top row first
   bool Grayscale = false;        // JPEG: decoded from or to one channel
 };
 
@@ -51,12 +55,50 @@ void WriteToStream(TStream& stream, const std::vector<uint8_t>& bytes);
 
 /// Direct access to a bitmap's storage for the canvas and the codecs.
 struct BitmapAccess {
-  static uint32_t* Data(TBitmap& b) { return b.pixels_.data(); }
-  static const uint32_t* Data(const TBitmap& b) { return b.pixels_.data(); }
+  /// Pixel words of a direct format (null for a palette format).
+  static uint32_t* Data(TBitmap& b) { return b.indexed_ ? nullptr : b.pixels_.data(); }
+  static const uint32_t* Data(const TBitmap& b) { return b.indexed_ ? nullptr : b.pixels_.data(); }
+  /// Palette indices of a palette format (null for a direct format).
+  static uint8_t* Indices(TBitmap& b) { return b.indexed_ ? b.indices_.data() : nullptr; }
+  static const uint8_t* Indices(const TBitmap& b) { return b.indexed_ ? b.indices_.data() : nullptr; }
   static const Quantizer& GetQuantizer(const TBitmap& b) { return b.GetQuantizer(); }
   static void Take(TBitmap& b, DecodedImage&& img) {
-    b.TakePixels(img.Width, img.Height, img.Format, std::move(img.Palette), std::move(img.Pixels));
+    b.TakePixels(img.Width, img.Height, img.Format, std::move(img.Palette), std::move(img.Pixels),
+                 std::move(img.Indices));
   }
+};
+
+/// Rows of a bitmap as pixel words for reading, whatever its format: the rows of a direct
+/// format as they are, those of a palette format looked up into a row of its own (columns
+/// colLo..colHi-1 only, still indexed by bitmap column). A row stays valid until the next Row.
+class WordRows {
+public:
+  explicit WordRows(const TBitmap& b, int32_t colLo = 0, int32_t colHi = INT32_MAX)
+      : words_(BitmapAccess::Data(b)), indices_(BitmapAccess::Indices(b)), stride_(size_t(b.GetWidth())) {
+    colLo_ = std::clamp(colLo, 0, b.GetWidth());
+    colHi_ = std::clamp(colHi, colLo_, b.GetWidth());
+    if (indices_) {
+      const Quantizer& q = BitmapAccess::GetQuantizer(b);
+      entries_ = q.Entries();
+      mask_ = uint8_t(q.IndexMask());
+      if (colHi_ > colLo_) row_.resize(stride_);
+    }
+  }
+  const uint32_t* Row(int32_t y) {
+    if (words_) return words_ + size_t(y) * stride_;
+    const uint8_t* s = indices_ + size_t(y) * stride_;
+    for (int32_t x = colLo_; x < colHi_; ++x) row_[size_t(x)] = entries_[s[x] & mask_];
+    return row_.data();
+  }
+
+private:
+  const uint32_t* words_;
+  const uint8_t* indices_;
+  size_t stride_;
+  int32_t colLo_ = 0, colHi_ = 0;
+  const uint32_t* entries_ = nullptr;
+  uint8_t mask_ = 0;
+  std::vector<uint32_t> row_;
 };
 
 } // namespace vek::detail

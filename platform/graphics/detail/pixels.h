@@ -54,6 +54,12 @@ public:
   }
   /// Palette index of the entry nearest to p (palette formats only).
   int NearestIndex(uint32_t p) const;
+  /// NearestIndex through the cache of recent colours.
+  uint8_t Index(uint32_t p) const { return uint8_t(PaletteIndex(p & 0xFFFFFF)); }
+  /// The palette as pixel words, padded to the format's size (palette formats only).
+  const uint32_t* Entries() const { return entries_.data(); }
+  /// Palette size - 1: the bits an index keeps (palette formats only).
+  uint32_t IndexMask() const { return uint32_t(entries_.size() - 1); }
   /// The value the format really stores for p: the palette index, the packed 5-5-5 or 5-6-5
   /// word, or the colour itself. Raster operations work on these, as on a device surface,
   /// so that XOR drawn twice restores every format.

@@ -144,16 +144,57 @@ __attribute__((target("avx2"))) inline void FillBlockAvx2(uint32_t* p, size_t st
 }
 #endif
 
+#if defined(VEK_HAVE_AVX2_FILL)
+// A block of rows x n palette indices (row stride `stride` bytes): rows of up to 64 bytes take
+// two overlapping stores each, longer ones 32-byte stores and an overlapping last one (n >= 8).
+__attribute__((target("avx2"))) inline void FillIndexBlockAvx2(uint8_t* p, size_t stride, size_t n, int32_t rows,
+                                                               uint8_t v) {
+  if (n < 16) {
+    const uint64_t q = 0x0101010101010101ull * v;
+    for (int32_t y = 0; y < rows; ++y, p += stride) {
+      std::memcpy(p, &q, 8);
+      std::memcpy(p + n - 8, &q, 8);
+    }
+  } else if (n < 32) {
+    const __m128i q = _mm_set1_epi8(char(v));
+    for (int32_t y = 0; y < rows; ++y, p += stride) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p), q);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + n - 16), q);
+    }
+  } else if (n <= 64) {
+    const __m256i q = _mm256_set1_epi8(char(v));
+    for (int32_t y = 0; y < rows; ++y, p += stride) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), q);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + n - 32), q);
+    }
+  } else {
+    const __m256i q = _mm256_set1_epi8(char(v));
+    for (int32_t y = 0; y < rows; ++y, p += stride) {
+      size_t i = 0;
+      for (; i + 32 <= n; i += 32) _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i), q);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + n - 32), q);
+    }
+  }
+}
+#endif
+
 /// Paints horizontal spans and single pixels of one colour onto a surface, clipped to a
-/// device rectangle, with a raster mode (pen) or a hatch pattern (brush). Built once per primitive.
+/// device rectangle, with a raster mode (pen) or a hatch pattern (brush). Built once per
+/// primitive. A palette bitmap is painted in its indices: the nearest entry's index is
+/// stored, and raster modes combine indices (as a device does).
 class Painter {
 public:
   Painter(TBitmap& bmp, const TRect& clip, TColor color, uint8_t rop2, TBrushStyle hatch = bsSolid)
-      : px_(BitmapAccess::Data(bmp)), stride_(bmp.GetWidth()), clip_(clip), q_(BitmapAccess::GetQuantizer(bmp)), rop_(rop2), hatch_(hatch) {
+      : px_(BitmapAccess::Data(bmp)), ix_(BitmapAccess::Indices(bmp)), stride_(bmp.GetWidth()), clip_(clip),
+        q_(BitmapAccess::GetQuantizer(bmp)), rop_(rop2), hatch_(hatch) {
     raw_ = ColorToPixel(ColorToRGB(color));
     color_ = q_(raw_);
     plain_ = rop2 == 4 && hatch == bsSolid;
     native_ = q_.ToNative(raw_);
+    if (ix_) {
+      index_ = uint8_t(native_);
+      mask_ = uint8_t(q_.IndexMask());
+    }
     if (rop2 == 4) raw_ = color_;  // copy stores the quantised colour as it is
   }
   const TRect& Clip() const { return clip_; }
@@ -165,7 +206,18 @@ public:
     x0 = std::max(x0, clip_.Left);
     x1 = std::min(x1, clip_.Right);
     if (x0 >= x1) return;
-    uint32_t* row = px_ + size_t(y) * size_t(stride_);
+    const size_t at = size_t(y) * size_t(stride_);
+    if (ix_) {
+      uint8_t* row = ix_ + at;
+      if (plain_) {
+        std::memset(row + x0, index_, size_t(x1 - x0));
+        return;
+      }
+      for (int32_t x = x0; x < x1; ++x)
+        if (HatchHit(x, y)) row[x] = CombineIndex(row[x]);
+      return;
+    }
+    uint32_t* row = px_ + at;
     if (plain_) {
       FillPixels(row + x0, size_t(x1 - x0), color_);
       return;
@@ -184,8 +236,20 @@ public:
       for (int32_t y = y0; y < y1; ++y) Span(y, x0, x1);
       return;
     }
-    uint32_t* row = px_ + size_t(y0) * size_t(stride_) + size_t(x0);
-    size_t n = size_t(x1 - x0);
+    const size_t at = size_t(y0) * size_t(stride_) + size_t(x0);
+    const size_t n = size_t(x1 - x0);
+    if (ix_) {
+      uint8_t* row = ix_ + at;
+#if defined(VEK_HAVE_AVX2_FILL)
+      if (n >= 8 && CpuHasAvx2()) {
+        FillIndexBlockAvx2(row, size_t(stride_), n, y1 - y0, index_);
+        return;
+      }
+#endif
+      for (int32_t y = y0; y < y1; ++y, row += stride_) std::memset(row, index_, n);
+      return;
+    }
+    uint32_t* row = px_ + at;
 #if defined(VEK_HAVE_AVX2_FILL)
     if (n >= 8 && CpuHasAvx2()) {
       FillBlockAvx2(row, size_t(stride_), n, y1 - y0, color_);
@@ -197,14 +261,16 @@ public:
   /// One pixel, clipped.
   void Pixel(int32_t x, int32_t y) {
     if (x < clip_.Left || x >= clip_.Right || y < clip_.Top || y >= clip_.Bottom) return;
-    uint32_t& d = px_[size_t(y) * size_t(stride_) + size_t(x)];
-    if (plain_) d = color_;
-    else if (HatchHit(x, y)) d = Combine(d);
+    if (plain_ || HatchHit(x, y)) PixelUnclipped(x, y);
   }
   /// One pixel known to lie inside the clip rectangle.
   void PixelUnclipped(int32_t x, int32_t y) {
-    uint32_t& d = px_[size_t(y) * size_t(stride_) + size_t(x)];
-    d = plain_ ? color_ : Combine(d);
+    const size_t at = size_t(y) * size_t(stride_) + size_t(x);
+    if (ix_) {
+      ix_[at] = plain_ ? index_ : CombineIndex(ix_[at]);
+      return;
+    }
+    px_[at] = plain_ ? color_ : Combine(px_[at]);
   }
   /// Blends the colour over pixel (x, y) with coverage 0..255 (copy mode only).
   void Blend(int32_t x, int32_t y, uint32_t coverage) {
@@ -213,14 +279,20 @@ public:
   }
   /// Blend for a pixel known to lie inside the clip rectangle.
   void BlendUnclipped(int32_t x, int32_t y, uint32_t coverage) {
-    uint32_t& d = px_[size_t(y) * size_t(stride_) + size_t(x)];
-    if (coverage >= 255) { d = color_; return; }
+    const size_t at = size_t(y) * size_t(stride_) + size_t(x);
+    if (coverage >= 255) {
+      if (ix_) ix_[at] = index_;
+      else px_[at] = color_;
+      return;
+    }
+    const uint32_t d = ix_ ? q_.Entries()[ix_[at] & mask_] : px_[at];
     uint32_t c = coverage, ic = 255 - c, r = 0;
     for (int s = 0; s < 24; s += 8) {
       uint32_t v = (((raw_ >> s) & 0xFF) * c + ((d >> s) & 0xFF) * ic + 127) / 255;
       r |= v << s;
     }
-    d = q_(r);
+    if (ix_) ix_[at] = q_.Index(r);
+    else px_[at] = q_(r);
   }
 
 private:
@@ -239,11 +311,17 @@ private:
     if (rop_ == 4) return color_;
     return q_.FromNative(Rop2(rop_, native_, q_.ToNative(d)));
   }
-  uint32_t* px_;
+  uint8_t CombineIndex(uint8_t d) const {
+    if (rop_ == 4) return index_;
+    return uint8_t(Rop2(rop_, native_, d & mask_) & mask_);
+  }
+  uint32_t* px_;  // pixel words of a direct format, or null
+  uint8_t* ix_;   // palette indices of a palette format, or null
   int32_t stride_;
   TRect clip_;
   const Quantizer& q_;  // the bitmap's own, kept across primitives
   uint32_t raw_ = 0, color_ = 0, native_ = 0;
+  uint8_t index_ = 0, mask_ = 0;
   uint8_t rop_;
   TBrushStyle hatch_;
   bool plain_ = false;

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/graphics/detail/codecs.h"
+
 namespace vek::detail {
 
 /// The weights of one axis: destination index i takes the Count source pixels Start[i] ..
@@ -37,8 +39,8 @@ ResampleAxis MakeResampleAxis(int32_t dstLen, int32_t srcStart, int32_t srcLen, 
 /// together share their horizontal passes).
 class SmoothScaler {
 public:
-  /// src: the source bitmap's pixel words, stride words per row.
-  SmoothScaler(const uint32_t* src, size_t stride, ResampleAxis ax, ResampleAxis ay);
+  /// Reads the source bitmap's rows (any format) as the axes ask for them.
+  SmoothScaler(const TBitmap& src, ResampleAxis ax, ResampleAxis ay);
   /// Destination row i (index into ay) as pixel words 0x00RRGGBB into out, which must hold
   /// Width() rounded up to an even number of words.
   void Row(int32_t i, uint32_t* out);
@@ -48,9 +50,8 @@ public:
 private:
   const uint16_t* MidRow(int32_t srcRow, const int32_t* keep, int32_t keepCount);
   void RowAccumulated(int32_t i, uint32_t* out);
-  const uint32_t* src_;
-  size_t stride_;
   ResampleAxis ax_, ay_;
+  WordRows src_;
   int32_t width_;
   size_t midStride_;                 // uint16 per ring row (4 channels per pixel, padded)
   std::vector<uint16_t> ring_;       // horizontally resampled source rows (at most 17)

@@ -166,8 +166,8 @@ TEST(PaletteCopies, EqualPalettesCopyTheirPixelsAndOthersFindTheNearestEntry) {
     for (int32_t x = 0; x < 5; ++x) src.GetCanvas().SetPixels(x, y, pal[size_t(y * 5 + x) * 12]);
   TBitmap same(5, 4, pf8bit);
   same.GetCanvas().Draw(0, 0, src);
-  for (int32_t y = 0; y < 4; ++y) EXPECT_EQ(std::vector<uint32_t>(same.ScanLine(y), same.ScanLine(y) + 5),
-                                            std::vector<uint32_t>(src.ScanLine(y), src.ScanLine(y) + 5));
+  for (int32_t y = 0; y < 4; ++y) EXPECT_EQ(std::vector<uint8_t>(same.IndexLine(y), same.IndexLine(y) + 5),
+                                            std::vector<uint8_t>(src.IndexLine(y), src.IndexLine(y) + 5));
   // A target of its own palette (greys) quantises each pixel to it.
   std::vector<TColor> greys;
   for (int k = 0; k < 256; ++k) greys.push_back(RGB(uint8_t(k), uint8_t(k), uint8_t(k)));
@@ -176,6 +176,47 @@ TEST(PaletteCopies, EqualPalettesCopyTheirPixelsAndOthersFindTheNearestEntry) {
   grey.GetCanvas().Draw(0, 0, src);
   for (int32_t y = 0; y < 4; ++y)
     for (int32_t x = 0; x < 5; ++x) EXPECT_EQ(Px(grey, x, y), grey.QuantizeColor(Px(src, x, y)));
+}
+
+TEST(PaletteCopies, IndicesSurviveCopiesAndFilesWhereThePaletteRepeatsAColour) {
+  // Entries 1 and 2 are both red: only the indices tell the pixels apart.
+  TBitmap src(6, 3, pf8bit);
+  src.SetPalette({clWhite, clRed, clRed, clBlue});
+  for (int32_t y = 0; y < 3; ++y)
+    for (int32_t x = 0; x < 6; ++x) src.IndexLine(y)[x] = uint8_t((x + y) % 4);
+  auto indices = [](const TBitmap& b) {
+    std::vector<uint8_t> v;
+    for (int32_t y = 0; y < b.GetHeight(); ++y) v.insert(v.end(), b.IndexLine(y), b.IndexLine(y) + b.GetWidth());
+    return v;
+  };
+  TBitmap copied(6, 3, pf8bit);
+  copied.SetPalette(src.GetPalette());
+  copied.GetCanvas().Draw(0, 0, src);
+  EXPECT_EQ(indices(copied), indices(src));
+  TBitmap part(6, 3, pf8bit);  // a part of the rows, and a nearest-pixel stretch of one palette
+  part.SetPalette(src.GetPalette());
+  part.GetCanvas().CopyRect(Rect(1, 0, 5, 3), src.GetCanvas(), Rect(1, 0, 5, 3));
+  EXPECT_EQ(part.IndexLine(1)[2], src.IndexLine(1)[2]);
+  part.GetCanvas().StretchDraw(Rect(0, 0, 12, 6), src);
+  EXPECT_EQ(part.IndexLine(0)[2], src.IndexLine(0)[1]);
+  TBitmap loaded;
+  std::vector<uint8_t> file = src.SaveToBMPBytes();
+  loaded.LoadFromBytes(file.data(), file.size());
+  EXPECT_EQ(loaded.GetPixelFormat(), pf8bit);
+  EXPECT_EQ(indices(loaded), indices(src));
+  // Rows of either kind are asked for by their own accessor; ReadLine reads any as colours.
+  EXPECT_THROW(src.ScanLine(0), EInvalidOperation);
+  EXPECT_THROW(TBitmap(2, 2).IndexLine(0), EInvalidOperation);
+  EXPECT_THROW(src.IndexLine(3), ERangeError);
+  std::vector<uint32_t> words(6);
+  src.ReadLine(0, words.data());
+  EXPECT_EQ(words, (std::vector<uint32_t>{0xFFFFFF, 0xFF0000, 0xFF0000, 0x0000FF, 0xFFFFFF, 0xFF0000}));
+  // Indices written beyond a small palette read masked and are masked by Requantize.
+  TBitmap mono(2, 1, pf1bit);
+  mono.IndexLine(0)[0] = 3;
+  EXPECT_EQ(Px(mono, 0, 0), clWhite);
+  mono.Requantize();
+  EXPECT_EQ(mono.IndexLine(0)[0], 1);
 }
 
 TEST(PaletteCopies, TheColourLookUpFollowsPaletteChanges) {

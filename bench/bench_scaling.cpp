@@ -4,7 +4,7 @@
 //                 average; pixman: separable convolution, box reconstruction and box sampling
 //   SmoothUp      300 x 256 enlarged to 600 x 512, bilinear; pixman: bilinear filter
 //   PaletteCopy   an 8-bit 600 x 512 picture onto one of the same palette; pixman: a copy of
-//                 8-bit pixels (the palette indices; we keep 32-bit words, four times the bytes)
+//                 8-bit pixels (the palette indices, as we keep them)
 //   PaletteFill   1000 random rectangles (8..256 pixels a side) in 16 colours on an 8-bit
 //                 600 x 512 surface; pixman_fill at 8 bpp, given the palette index that we look
 //                 up from the colour; ...Small: 8..32 pixels a side; ...NewColours: small, and
@@ -74,15 +74,11 @@ const TBitmap& Small() {
 
 // An 8-bit picture of the default palette.
 void PaintPalettePicture(TBitmap& p) {
-    std::mt19937 rng(3);
-    const std::vector<TColor>& pal = p.GetPalette();
-    for (int y = 0; y < kPalH; ++y) {
-      uint32_t* row = p.ScanLine(y);
-      for (int x = 0; x < kPalW; ++x) {
-        TColor c = pal[(x / 8 + y / 8 * 7 + rng() % 3) % 256];
-        row[x] = uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | GetBValue(c);
-      }
-    }
+  std::mt19937 rng(3);
+  for (int y = 0; y < kPalH; ++y) {
+    uint8_t* row = p.IndexLine(y);
+    for (int x = 0; x < kPalW; ++x) row[x] = uint8_t((x / 8 + y / 8 * 7 + rng() % 3) % 256);
+  }
 }
 
 const TBitmap& PalettePicture() {
@@ -202,8 +198,10 @@ Difference Compare(const TBitmap& ours, const std::vector<uint32_t>& theirs) {
   Difference d;
   double sum = 0;
   const int w = ours.GetWidth(), h = ours.GetHeight();
+  std::vector<uint32_t> row(static_cast<size_t>(w));
   for (int y = 0; y < h; ++y) {
-    const uint32_t* a = ours.ScanLine(y);
+    ours.ReadLine(y, row.data());
+    const uint32_t* a = row.data();
     const uint32_t* b = theirs.data() + size_t(y) * size_t(w);
     for (int x = 0; x < w; ++x)
       for (int s = 0; s < 24; s += 8) {
@@ -297,11 +295,7 @@ struct PixmanIndexed {
     }
     if (from) {
       auto* bytes = reinterpret_cast<uint8_t*>(bits.data());
-      for (int y = 0; y < kPalH; ++y)
-        for (int x = 0; x < kPalW; ++x) {
-          uint32_t p = from->ScanLine(y)[x];
-          bytes[size_t(y) * kPalW + size_t(x)] = uint8_t(NearestEntry(pal, RGB(uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p))));
-        }
+      for (int y = 0; y < kPalH; ++y) std::memcpy(bytes + size_t(y) * kPalW, from->IndexLine(y), kPalW);
     }
     image = pixman_image_create_bits(PIXMAN_c8, kPalW, kPalH, bits.data(), kPalW);
     pixman_image_set_indexed(image, &palette);

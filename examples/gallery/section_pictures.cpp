@@ -1,7 +1,8 @@
 // Picture files and scaling as the map control and the thumbnails use them: a real photograph
 // (the xplanet earth map) sized from its header before it is loaded under a pixel limit, a
 // map view smoothly shrunk at 0.75 and a detail smoothly enlarged (each beside the nearest-pixel
-// version, with its time), thumbnails, a CMYK JPEG, and a tiny file that declares a huge picture.
+// version, with its time), thumbnails, the photo in a 256-colour palette, a CMYK JPEG, and a tiny
+// file that declares a huge picture.
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -50,6 +51,11 @@ void Label(TCanvas& c, int x, int y, const std::string& text) {
 char Fixed[64];
 const char* Ms(double v) {
   std::snprintf(Fixed, sizeof Fixed, "%.2f ms", v);
+  return Fixed;
+}
+
+const char* Us(double ms) {
+  std::snprintf(Fixed, sizeof Fixed, "%.1f us", ms * 1000);
   return Fixed;
 }
 
@@ -139,6 +145,38 @@ GALLERY_SECTION(9, ShowPictures, "Graphics: picture files and smooth scaling") {
   tc.StretchDraw(Bounds(190, 80, 80, 40), photo);
   Label(tc, 10, 6, "thumbnails: 160 x 80, 80 x 40 smooth / nearest");
   ctx.SavePicture(thumbs, "pictures_thumbnails.png", "Thumbnails by area average (nearest below, for comparison)");
+
+  // The photo in 256 colours. A palette bitmap keeps one index byte per pixel: a copy onto a
+  // bitmap of the same palette moves bytes, a fill stores a byte, and a BMP file keeps the indices.
+  TBitmap indexed(600, 300, pf8bit);
+  indexed.GetCanvas().SetStretchMode(smHalftone);
+  indexed.GetCanvas().StretchDraw(Rect(0, 0, 600, 300), photo);
+  TBitmap twin(600, 300, pf8bit);
+  const double copyMs = BestMs([&] { twin.GetCanvas().Draw(0, 0, indexed); }, 200);
+  TCanvas& fc = twin.GetCanvas();
+  const double fillMs = BestMs([&] {
+    for (int i = 0; i < 100; ++i) {
+      fc.GetBrush().SetColor(indexed.GetPalette()[size_t(i * 37 % 256)]);
+      fc.FillRect(Bounds(i * 5, 200 + i % 7 * 10, 40, 30));
+    }
+  }, 20);
+  const std::vector<uint8_t> bmpFile = indexed.SaveToBMPBytes();
+  TBitmap reloaded;
+  reloaded.LoadFromBytes(bmpFile.data(), bmpFile.size());
+  int64_t sameIndices = 0;
+  for (int32_t y = 0; y < indexed.GetHeight(); ++y)
+    for (int32_t x = 0; x < indexed.GetWidth(); ++x) sameIndices += reloaded.IndexLine(y)[x] == indexed.IndexLine(y)[x];
+  ctx.Out << "  600 x 300 in the 256-colour palette: copy onto the same palette " << Us(copyMs);
+  ctx.Out << ", 100 fills of 40 x 30 " << Us(fillMs) << "; as an 8-bit BMP of " << bmpFile.size() << " bytes, " << sameIndices << " of "
+          << indexed.GetWidth() * indexed.GetHeight() << " indices read back equal\n";
+  TBitmap sheet8(2 * 600 + 30, 300 + 34);
+  TCanvas& s8 = sheet8.GetCanvas();
+  s8.SetStretchMode(smHalftone);
+  s8.StretchDraw(Bounds(10, 28, 600, 300), photo);
+  s8.Draw(620, 28, reloaded);
+  Label(s8, 10, 6, "24-bit, area average");
+  Label(s8, 620, 6, "8-bit palette (6 x 6 x 6 cube, greys), read back from its BMP file");
+  ctx.SavePicture(sheet8, "pictures_palette.png", "The photo in true colour and in the 256-colour palette after a BMP round trip");
 
   // A CMYK JPEG (written by ImageMagick, inverted ink as most such files) beside its RGB twin.
   const std::string seeds = std::string(VEK_SOURCE_DIR) + "/fuzz/corpus/fuzz_jpeg/";

@@ -10,12 +10,26 @@ namespace vek::detail {
 
 namespace {
 [[noreturn]] void Fail(const char* why) { throw EInvalidGraphic(std::string("PNG image is not valid: ") + why); }
+
+// libpng allocates the length a chunk declares before it reads the chunk, so a file of a few
+// hundred bytes declaring a 2 GB text chunk would cost 2 GB: every chunk up to IEND must lie
+// inside the file (what comes after IEND is not read).
+void CheckChunksFit(const uint8_t* d, size_t n) {
+  size_t at = 8;  // after the signature
+  while (n - at >= 8) {
+    const uint32_t length = (uint32_t(d[at]) << 24) | (uint32_t(d[at + 1]) << 16) | (uint32_t(d[at + 2]) << 8) | d[at + 3];
+    if (length > 0x7FFFFFFFu || uint64_t(length) + 12 > n - at) Fail("a chunk runs past the end of the file");
+    if (std::memcmp(d + at + 4, "IEND", 4) == 0) return;
+    at += 12 + size_t(length);
+  }
+}
 } // namespace
 
 DecodedImage DecodePNG(const uint8_t* data, size_t size, int64_t maxPixels) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
+  if (size >= 8) CheckChunksFit(data, size);
   if (!png_image_begin_read_from_memory(&image, data, size)) Fail(image.message);
   if (image.width == 0 || image.height == 0 || image.width > INT32_MAX || image.height > INT32_MAX) {
     png_image_free(&image);

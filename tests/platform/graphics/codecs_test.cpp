@@ -221,6 +221,10 @@ TEST(BadInput, MalformedPicturesRaiseAndLeaveTheBitmapAlone) {
   std::vector<uint8_t> crc = png;
   crc[png.size() / 2] ^= 0x55;
   bad.push_back({"png with a damaged chunk", crc});
+  std::vector<uint8_t> text = png;  // a text chunk after the header declaring 2 GB
+  const uint8_t chunk[] = {0x7F, 0xFF, 0xFF, 0x00, 't', 'E', 'X', 't', 'a', 'b', 'c'};
+  text.insert(text.begin() + 33, std::begin(chunk), std::end(chunk));
+  bad.push_back({"png with a chunk longer than the file", text});
   std::vector<uint8_t> garbage(64, 0x42);
   bad.push_back({"garbage", garbage});
   bad.push_back({"empty", {}});
@@ -233,6 +237,12 @@ TEST(BadInput, MalformedPicturesRaiseAndLeaveTheBitmapAlone) {
     EXPECT_EQ(b.GetWidth(), 23) << what;
     EXPECT_EQ(b.GetPixelFormat(), pf24bit) << what;
     EXPECT_EQ(Pixels(b), before) << what;
+  }
+  try {  // refused before the decoder allocates the declared length
+    TBitmap().LoadFromBytes(text.data(), text.size());
+    FAIL() << "no exception";
+  } catch (const EInvalidGraphic& e) {
+    EXPECT_NE(std::string(e.what()).find("chunk runs past the end"), std::string::npos) << e.what();
   }
   TJPEGImage image;
   EXPECT_THROW(image.LoadFromBytes(jpg.data(), jpg.size() - 10), EInvalidGraphic);

@@ -482,6 +482,12 @@ void TForm::SetCaptureControl(TControl* Control) {
   if (had != has && Application->HasHost()) Application->GetHost()->CaptureChanged(this, has);
 }
 
+void TForm::CancelMousePress() {
+  buttons_ = 0;
+  swallowRelease_ = false;
+  SetCaptureControl(nullptr);
+}
+
 void TForm::UpdateHover(int32_t X, int32_t Y) {
   TPoint local;
   TControl* now = TargetAt(X, Y, local);

@@ -184,6 +184,9 @@ public:
   TControl* GetHoverControl() const { return hover_.Get(); }
   /// The buttons held now (ssLeft, ssRight, ssMiddle).
   TShiftState ButtonsDown() const { return buttons_; }
+  /// Forgets the buttons held and releases the mouse capture, without a release event: a menu
+  /// the press opened took the press over and gets its release.
+  void CancelMousePress();
 
   // Events
   TNotifyEvent OnCreate;           ///< fired at the first Show (or after loading)

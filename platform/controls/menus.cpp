@@ -266,18 +266,30 @@ protected:
     }
     TCustomControl::MouseMove(Shift, X, Y);
   }
+  void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override {
+    pressed_ |= static_cast<uint8_t>(1u << Button);
+    TCustomControl::MouseDown(Button, Shift, X, Y);
+  }
   void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override {
     TCustomControl::MouseUp(Button, Shift, X, Y);
+    // The form let go of the capture with its last button; the next press, inside or outside,
+    // is the menu's too (the modal loop would take it back only after this turn).
+    if (!child) SetMouseCapture(true);
+    // A release whose press this menu never saw ends the press that opened it (a right press
+    // on a grid cell, with the menu beside the pointer): it never dismisses the menu and picks
+    // only an item the pointer was dragged onto.
+    const bool opening = !(pressed_ & (1u << Button));
+    pressed_ = static_cast<uint8_t>(pressed_ & ~(1u << Button));
     if (child) {
-      child->done = true;  // a click back in this menu closes the sub-menu first
+      if (!opening) child->done = true;  // a click back in this menu closes the sub-menu first
       return;
     }
     if (X < 0 || Y < 0 || X >= GetWidth() || Y >= GetHeight()) {
-      done = true;  // a click outside dismisses the menu
+      if (!opening) done = true;  // a click outside dismisses the menu
       return;
     }
     int32_t i = ItemAt(Y);
-    if (i < 0) return;
+    if (i < 0 || (opening && i != hot_)) return;
     TMenuItem* it = items_[static_cast<size_t>(i)];
     if (it->IsLine() || !it->GetEnabled()) return;
     if (it->GetCount() > 0) {
@@ -320,6 +332,7 @@ public:
 private:
   std::vector<TMenuItem*> items_;
   int32_t hot_ = -1;
+  uint8_t pressed_ = 0;  // bit per TMouseButton pressed inside this menu and not yet released
 };
 
 } // namespace
@@ -333,6 +346,7 @@ void TMenuView::OpenSub(int32_t i, bool ByKey) {
   TPoint p = ClientToScreen(TPoint{GetWidth() - 4, ItemRect(i).Top});
   TMenuItem* picked = RunMenu(items_[static_cast<size_t>(i)], p.X, p.Y, this, ByKey);
   if (!self) return;
+  pressed_ = 0;  // a press held here when the sub-menu opened was released there
   if (picked) {
     chosen = picked;
     done = true;
@@ -366,6 +380,11 @@ TMenuItem* RunMenu(TMenuItem* Root, int32_t X, int32_t Y, TMenuView* Parent, boo
   };
   TComponentRef<TControl> parentRef(Parent);
   if (Parent) Parent->child = view;
+  // A menu opened by a press takes that press over, as the window system hands the pointer to
+  // the menu: its release comes to the menu, so the pressed window must not wait for it with
+  // its button held and its capture kept.
+  for (TForm* f : Application->Forms())
+    if (f != form.get() && f->ButtonsDown() != 0) f->CancelMousePress();
   form->Show();
   Screen->SetActiveForm(form.get());
   form->SetActiveControl(view);

@@ -130,7 +130,9 @@ class TPopupMenu : public TMenu {
 public:
   explicit TPopupMenu(TComponent* AOwner);
   /// Opens the menu with its top-left at screen point (X, Y): fires OnPopup, lets the host
-  /// show it, and fires the chosen item's Click after the menu has closed.
+  /// show it, and fires the chosen item's Click after the menu has closed. Called from a
+  /// press, the menu takes the press over: the pressed control gets no release; the release
+  /// picks the item the pointer was dragged onto and otherwise leaves the menu open.
   virtual void Popup(int32_t X, int32_t Y);
   /// The screen point of the last Popup.
   TPoint GetPopupPoint() const { return popupPoint_; }

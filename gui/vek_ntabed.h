@@ -33,9 +33,9 @@
 // that follows a blank starts a new row (so CR LF line ends count, bare LF ends after a
 // number do not). Cells beyond the table are skipped; the text never writes outside it.
 //
-// Menus. A right press on a data cell or a heading chooses the built-in menu, which opens when
-// the button is released (the press's own release would otherwise land beside the open menu
-// and close it); a right press on the corner cell opens the comment memo at once.
+// Menus. A right press on a data cell or a heading opens the built-in menu at once, as
+// desktop menus open; the press's release stays with the menu (dragged onto an item it picks
+// it, elsewhere the menu stays open). A right press on the corner cell opens the comment memo.
 //
 // Left to us and chosen here:
 // - Sorting. The sort operations rearrange a block of data cells, FirstCol..LastCol x
@@ -475,8 +475,9 @@ private:
   void SelectDataBlock(int32_t c1, int32_t r1, int32_t c2, int32_t r2);
   void InvertHeadingOutline(TGridCoord Cell);
   void PopupAt(TPopupMenu& Menu, int32_t X, int32_t Y);
-  void OpenPendingMenu(int32_t Which);
-  enum { kPendingNone, kPendingData, kPendingHeading };
+  void OpenDataMenu(TPoint At);
+  void OpenHeadingMenu();
+  void PressEnded();
   void CommandClicked(TObject* Sender);
   void BeginBulk();
   void EndBulk(bool Data);
@@ -525,8 +526,6 @@ private:
   uint32_t popupHMask_ = 0xFFFFFFFFu;
   TGridCoord popupCell_{0, 0};
   TPoint prevPress_{-1, -1};
-  int32_t pendingMenu_ = kPendingNone;  // the menu a right press chose, opened at the release
-  TPoint pendingAt_{0, 0};
   // heading and comment editors
   TEdit* headEdit_ = nullptr;
   TMemo* commentMemo_ = nullptr;

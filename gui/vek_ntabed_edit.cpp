@@ -185,8 +185,8 @@ void TNTabEd::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32
   if (cell.X > cA_ && cell.Y > rA_) {
     if (cell == prev && !dataReadOnly_) SetOptions(GetOptions() | goEditing);
     if (Button == mbRight && !ownMenu) {
-      pendingMenu_ = kPendingData;
-      pendingAt_ = TPoint{X + 10, Y - 20};
+      OpenDataMenu(TPoint{X + 10, Y - 20});
+      if (self) PressEnded();
       return;
     }
     if (Button == mbLeft) CurrentCellFeedback();
@@ -194,35 +194,36 @@ void TNTabEd::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32
     if (Button == mbRight && !blockInternalPopup_ && commentEditingAllowed_) OpenCommentEditor();
   } else if (cell.X >= 0 && (cell.X > cA_ || cell.Y > rA_)) {
     if (Button == mbRight && !ownMenu) {
-      pendingMenu_ = kPendingHeading;
+      OpenHeadingMenu();
+      if (self) PressEnded();
     }
   }
 }
 
+// The press decided whether this click opens the editor; the next one may.
+void TNTabEd::PressEnded() { SetOptions(dataReadOnly_ ? GetOptions() & ~goEditing : GetOptions() | goEditing); }
+
 void TNTabEd::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
   TComponentRef<TControl> self(this);
   if (headEditOpen_) return;
-  // the press decided whether this click opens the editor; the next one may
   TCustomGrid::MouseUp(Button, Shift, X, Y);
   if (!self) return;
-  SetOptions(dataReadOnly_ ? GetOptions() & ~goEditing : GetOptions() | goEditing);
-  int32_t pending = Button == mbRight ? pendingMenu_ : kPendingNone;
-  pendingMenu_ = kPendingNone;
-  if (pending != kPendingNone) OpenPendingMenu(pending);
+  PressEnded();
 }
 
-// The right press chooses the menu; it opens at the release, so that the release of the
-// press does not land on the open menu (outside it, that would close it at once).
-void TNTabEd::OpenPendingMenu(int32_t Which) {
+// The menus open on the right press, as desktop menus do. A menu window takes the press over:
+// its release stays with the menu (picking the item it was dragged onto), so the grid sees no
+// release and ends the press itself once the menu has closed.
+void TNTabEd::OpenDataMenu(TPoint At) {
+  TBitmap box;
+  box.LoadFromResourceName(dataReadOnly_ ? "CHECKEDBOX" : "EMPTYBOX");
+  dItems_[8]->SetBitmap(box);
+  dItems_[7]->SetEnabled(bufferFilled_ && (popupDMask_ & (1u << 7)));
+  PopupAt(*popupD_, At.X, At.Y);
+}
+
+void TNTabEd::OpenHeadingMenu() {
   TComponentRef<TControl> self(this);
-  if (Which == kPendingData) {
-    TBitmap box;
-    box.LoadFromResourceName(dataReadOnly_ ? "CHECKEDBOX" : "EMPTYBOX");
-    dItems_[8]->SetBitmap(box);
-    dItems_[7]->SetEnabled(bufferFilled_ && (popupDMask_ & (1u << 7)));
-    PopupAt(*popupD_, pendingAt_.X, pendingAt_.Y);
-    return;
-  }
   TGridCoord cell = popupCell_;
   bool colHead = cell.X > cA_, rowHead = cell.Y > rA_;
   if (popupHMask_ & (1u << 1)) hItems_[1]->SetEnabled(colHead);

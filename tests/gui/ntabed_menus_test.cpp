@@ -2,6 +2,8 @@
 // synthetic mouse input; a responder answers each menu.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/controls/clipbrd.h"
 #include "platform/controls/messages.h"
 #include "platform/controls/stdctrls.h"
@@ -317,4 +319,63 @@ TEST_F(EditorTest, AHeadingIsOutlinedWhileItsMenuIsOpen) {
   EXPECT_EQ(test::Px(*during, col.Left - 1, col.Top + 5), ~test::Px(*before, col.Left - 1, col.Top + 5) & 0xFFFFFF);
   auto after = form->Snapshot();
   EXPECT_EQ(test::Px(*after, x, col.Bottom), test::Px(*before, x, col.Bottom));
+}
+
+TEST_F(EditorTest, TheBuiltInMenusOpenOnTheRightPress) {
+  ed->Redimension(3, 3);
+  TPoint p = Centre(1, 1);
+  TRect col = ed->CellRect(3, 0);
+  for (TPoint at : {p, TPoint{col.Left + 5, col.Top + 5}}) {
+    int32_t before = host->PopupCount();
+    host->MouseDown(at.X, at.Y, mbRight);
+    EXPECT_EQ(host->PopupCount(), before + 1);
+    host->MouseUp(at.X, at.Y, mbRight);
+    EXPECT_EQ(host->PopupCount(), before + 1);  // the release opens nothing more
+  }
+
+  // The menu window: the release of the press, beside the menu, leaves it open; a click on
+  // "Select All" (item 11) then picks it. Pointer input goes to the menu window, as the window
+  // hosts hand it over while the menu holds the capture.
+  auto menuWindow = [] {
+    for (TForm* m : Application->Forms())
+      if (m->GetFormStyle() == fsPopup && m->GetVisible()) return m;
+    return static_cast<TForm*>(nullptr);
+  };
+  const TPoint pointer = ed->ClientToScreen(p);
+  const TPoint selectAll{30, 2 + 10 * 20 + 10};
+  bool openAfterRelease = false;
+  // The menu window, driven by Step once it is open (the press runs pending messages before).
+  auto runMenu = [this](std::function<void()> Step) {
+    host->AnswerMenu([this, Step](TPopupMenu& m, TPoint at) {
+      host->Later(Step);
+      return RunMenuForm(m.GetItems(), at.X, at.Y);
+    });
+  };
+  runMenu([&] {
+    TForm* m = menuWindow();
+    TPoint q = m->ScreenToClient(pointer);
+    host->MouseUp(q.X, q.Y, mbRight, 0, m);
+    host->Later([&] {
+      TForm* m2 = menuWindow();
+      openAfterRelease = m2 != nullptr;
+      if (m2) host->Click(*m2, selectAll.X, selectAll.Y);
+    });
+  });
+  host->MouseDown(p.X, p.Y, mbRight);
+  EXPECT_TRUE(openAfterRelease);
+  EXPECT_EQ(ed->GetSelection(), (TGridRect{2, 1, 4, 3}));
+  EXPECT_EQ(menuWindow(), nullptr);
+
+  // Pressed, dragged onto "Select Column" of the heading menu and released there: picked.
+  TPoint head = ed->ClientToScreen(TPoint{col.Left + 5, col.Top + 5});
+  runMenu([&] {
+    TForm* m = menuWindow();
+    TPoint from = m->ScreenToClient(head), to{30, 2 + 2 * 20 + 10};
+    for (int32_t k = 1; k <= 4; ++k)
+      host->MouseMove(from.X + (to.X - from.X) * k / 4, from.Y + (to.Y - from.Y) * k / 4, ssRight, m);
+    host->MouseUp(to.X, to.Y, mbRight, 0, m);
+  });
+  host->MouseDown(col.Left + 5, col.Top + 5, mbRight);
+  EXPECT_EQ(ed->GetSelection(), (TGridRect{3, 1, 3, 3}));
+  EXPECT_EQ(form->Form().ButtonsDown(), 0);  // the press ended with the menu
 }

@@ -221,6 +221,59 @@ TEST_F(SdlHostTest, PopupMenuTakesAClickThatTheMainWindowReports) {
   EXPECT_TRUE(form->Pad->Strokes().empty());
 }
 
+TEST_F(SdlHostTest, AMenuOpenedByAPressStaysOpenAtItsReleaseAndPicksWhereItIsDragged) {
+  form = new TSampleForm(Application);
+  ShowAndWait(form);
+  // The pad opens its menu on the right press, beside the pointer, as a grid does.
+  form->Pad->SetPopupMenu(nullptr);
+  form->Pad->OnMouseDown = [this](TObject*, TMouseButton Button, TShiftState, int32_t X, int32_t Y) {
+    if (Button != mbRight) return;
+    TPoint s = form->Pad->ClientToScreen(TPoint{X + 10, Y - 20});
+    form->PadMenu->Popup(s.X, s.Y);
+  };
+  TPoint p = At(form->Pad, 40, 40);
+  // The release where the button went down, beside the menu, leaves it open; a click on
+  // "Copy" then picks.
+  bool openAfterRelease = false;
+  TLoopStep release(300, [&] {
+    ASSERT_NE(OpenPopup(), nullptr);
+    PushButton(Id(form), false, p.X, p.Y, kRightButton);
+  });
+  TLoopStep click(500, [&] {
+    TForm* menu = OpenPopup();
+    openAfterRelease = menu != nullptr;
+    if (!menu) return;
+    TPoint copy = InMainWindow(menu, 30, 2 + 20 + 10);
+    PushMotion(Id(form), copy.X, copy.Y);
+    PushClick(Id(form), copy.X, copy.Y);
+  });
+  TLoopStep rescue(2000, [] { CloseOpenMenu(); });
+  PushButton(Id(form), true, p.X, p.Y, kRightButton);
+  Settle(800);
+  EXPECT_TRUE(openAfterRelease);
+  EXPECT_EQ(form->StatusPanel->GetCaption(), "Picture copied");
+
+  // Pressed, dragged onto "Copy" and released there: picked.
+  form->SetStatus("");
+  TLoopStep drag(300, [&] {
+    TForm* menu = OpenPopup();
+    ASSERT_NE(menu, nullptr);
+    TPoint copy = InMainWindow(menu, 30, 2 + 20 + 10);
+    for (int k = 1; k <= 4; ++k) PushMotion(Id(form), p.X + (copy.X - p.X) * k / 4, p.Y + (copy.Y - p.Y) * k / 4);
+    PushButton(Id(form), false, copy.X, copy.Y, kRightButton);
+  });
+  TLoopStep rescue2(2000, [] { CloseOpenMenu(); });
+  PushButton(Id(form), true, p.X, p.Y, kRightButton);
+  Settle(800);
+  EXPECT_EQ(form->StatusPanel->GetCaption(), "Picture copied");
+  EXPECT_EQ(OpenPopup(), nullptr);
+  // The window is free again: a left click on the pad draws one dot.
+  EXPECT_TRUE(form->Pad->Strokes().empty());
+  PushClick(Id(form), p.X, p.Y);
+  Settle();
+  EXPECT_EQ(form->Pad->Strokes().size(), 1u);
+}
+
 TEST_F(SdlHostTest, AltLetterMovesTheFocusAndTypesNothing) {
   form = new TSampleForm(Application);
   ShowAndWait(form);

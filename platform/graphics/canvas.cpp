@@ -235,6 +235,13 @@ static void DrawLineDevice(TCanvas& c, int32_t x0, int32_t y0, int32_t x1, int32
     }
     int64_t minX = std::min(x0, x1), maxX = std::max(x0, x1), minY = std::min(y0, y1), maxY = std::max(y0, y1);
     if (minX >= clip.Left && maxX < clip.Right && minY >= clip.Top && maxY < clip.Bottom) {
+      if (uint32_t* words = p.PlainWords()) {  // the common line: surface, stride and colour in registers
+        const size_t stride = p.Stride();
+        const uint32_t color = p.ColorWord();
+        Bresenham(x0, y0, x1, y1, clip,
+                  [=](int32_t x, int32_t y, int64_t) { words[size_t(y) * stride + size_t(x)] = color; });
+        return;
+      }
       Bresenham(x0, y0, x1, y1, clip, [&](int32_t x, int32_t y, int64_t) { p.PixelUnclipped(x, y); });
     } else if (maxX >= clip.Left && minX < clip.Right && maxY >= clip.Top && minY < clip.Bottom) {
       Bresenham(x0, y0, x1, y1, clip, [&](int32_t x, int32_t y, int64_t) { p.Pixel(x, y); });

@@ -199,6 +199,11 @@ public:
   }
   const TRect& Clip() const { return clip_; }
   bool Empty() const { return clip_.IsEmpty(); }
+  /// The pixel words of a plain painter (copy mode, solid) on a direct format, for loops that
+  /// store ColorWord themselves at row stride Stride (the values in registers); null otherwise.
+  uint32_t* PlainWords() const { return plain_ ? px_ : nullptr; }
+  uint32_t ColorWord() const { return color_; }
+  size_t Stride() const { return size_t(stride_); }
 
   /// Pixels x0..x1-1 of row y.
   void Span(int32_t y, int32_t x0, int32_t x1) {
@@ -266,8 +271,8 @@ public:
   /// One pixel known to lie inside the clip rectangle.
   void PixelUnclipped(int32_t x, int32_t y) {
     const size_t at = size_t(y) * size_t(stride_) + size_t(x);
-    if (ix_) {
-      ix_[at] = plain_ ? index_ : CombineIndex(ix_[at]);
+    if (ix_) [[unlikely]] {
+      IndexPixel(at);  // out of line: keeps the per-pixel loops of lines and shapes small
       return;
     }
     px_[at] = plain_ ? color_ : Combine(px_[at]);
@@ -280,19 +285,13 @@ public:
   /// Blend for a pixel known to lie inside the clip rectangle.
   void BlendUnclipped(int32_t x, int32_t y, uint32_t coverage) {
     const size_t at = size_t(y) * size_t(stride_) + size_t(x);
-    if (coverage >= 255) {
-      if (ix_) ix_[at] = index_;
-      else px_[at] = color_;
+    if (ix_) [[unlikely]] {
+      IndexBlend(at, coverage);  // out of line, as IndexPixel
       return;
     }
-    const uint32_t d = ix_ ? q_.Entries()[ix_[at] & mask_] : px_[at];
-    uint32_t c = coverage, ic = 255 - c, r = 0;
-    for (int s = 0; s < 24; s += 8) {
-      uint32_t v = (((raw_ >> s) & 0xFF) * c + ((d >> s) & 0xFF) * ic + 127) / 255;
-      r |= v << s;
-    }
-    if (ix_) ix_[at] = q_.Index(r);
-    else px_[at] = q_(r);
+    uint32_t& d = px_[at];
+    if (coverage >= 255) { d = color_; return; }
+    d = q_(Mix(d, coverage));
   }
 
 private:
@@ -310,6 +309,19 @@ private:
   uint32_t Combine(uint32_t d) const {
     if (rop_ == 4) return color_;
     return q_.FromNative(Rop2(rop_, native_, q_.ToNative(d)));
+  }
+  [[gnu::noinline]] void IndexPixel(size_t at) { ix_[at] = plain_ ? index_ : CombineIndex(ix_[at]); }
+  [[gnu::noinline]] void IndexBlend(size_t at, uint32_t coverage) {
+    ix_[at] = coverage >= 255 ? index_ : q_.Index(Mix(q_.Entries()[ix_[at] & mask_], coverage));
+  }
+  // The colour over pixel word d at coverage 0..254.
+  uint32_t Mix(uint32_t d, uint32_t coverage) const {
+    uint32_t c = coverage, ic = 255 - c, r = 0;
+    for (int s = 0; s < 24; s += 8) {
+      uint32_t v = (((raw_ >> s) & 0xFF) * c + ((d >> s) & 0xFF) * ic + 127) / 255;
+      r |= v << s;
+    }
+    return r;
   }
   uint8_t CombineIndex(uint8_t d) const {
     if (rop_ == 4) return index_;

@@ -3,6 +3,8 @@
 #include "gui/vek_thumbnails.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 
 #include "platform/graphics/canvas.h"
@@ -17,6 +19,11 @@ bool Store(T& field, const T& value) {
   if (field == value) return false;
   field = value;
   return true;
+}
+
+// A 64-bit pixel position cut to what the 32-bit interface holds.
+int32_t Saturated(int64_t v) {
+  return int32_t(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 void Frame(TCanvas& c, int32_t style, int32_t l, int32_t t, int32_t r, int32_t b) {
@@ -86,20 +93,23 @@ void TThumbnails::ResizeSelection() {
 }
 
 void TThumbnails::SetMin(int32_t Value) {
+  Value = std::clamp(Value, -ThumbMaxSlideNumber, ThumbMaxSlideNumber);
+  if (int64_t{max_} - Value + 1 > ThumbMaxSlides) Value = max_ - ThumbMaxSlides + 1;
   if (!Store(min_, Value)) return;
   ResizeSelection();
   Repaint();
 }
 
 void TThumbnails::SetMax(int32_t Value) {
-  if (Value < 1) Value = 1;
+  Value = std::clamp(Value, 1, ThumbMaxSlideNumber);
+  if (int64_t{Value} - min_ + 1 > ThumbMaxSlides) Value = min_ + ThumbMaxSlides - 1;
   if (!Store(max_, Value)) return;
   ResizeSelection();
   Repaint();
 }
 
 int32_t TThumbnails::ColumnsFor(int32_t Width) const {
-  return std::max(1, (Width + slideDistance_ - 20) / Pitch());
+  return int32_t(std::max<int64_t>(1, (int64_t{Width} + slideDistance_ - 20) / Pitch()));
 }
 
 int32_t TThumbnails::GetColumns() const { return columns_; }
@@ -107,6 +117,7 @@ int32_t TThumbnails::GetColumns() const { return columns_; }
 int32_t TThumbnails::GetRows() const { return GetHeight() / Pitch() + 2; }
 
 void TThumbnails::SetFirstThumbIx(double Value) {
+  if (std::isnan(Value)) return;
   double x = std::clamp(Value, double(min_), double(std::max(min_, max_)));
   const int32_t c = columns_;
   const int32_t r = Trunc(x - 1) / c;
@@ -143,7 +154,7 @@ void TThumbnails::Resize() {
 }
 
 void TThumbnails::SetSlideSize(int32_t Value) {
-  Value = std::min(std::max(Value, 50), std::max(GetWidth(), 50));
+  Value = std::min(std::max(Value, 50), std::clamp(GetWidth(), 50, ThumbMaxSlideSize));
   if (!Store(slideSize_, Value)) return;
   SnapColumns();
   Repaint();
@@ -163,9 +174,10 @@ void TThumbnails::SetSlideMargin(int32_t Value) {
 
 void TThumbnails::CalcSlidePos(int32_t Index, int32_t& X, int32_t& Y) const {
   const int32_t P = Pitch();
-  const int32_t b = Trunc(firstThumbIx_);
-  X = P * ((Index - b) % columns_) + 10;
-  Y = P * ((Index - b) / columns_) + slideDistance_ - Round(Frac(firstThumbIx_) * P) + 10;
+  // A slide far from the first one lies beyond any 32-bit pixel position.
+  const int64_t k = int64_t{Index} - Trunc(firstThumbIx_);
+  X = Saturated(int64_t{P} * (k % columns_) + 10);
+  Y = Saturated(int64_t{P} * (k / columns_) + slideDistance_ - Round(Frac(firstThumbIx_) * P) + 10);
 }
 
 int32_t TThumbnails::CalcSlideIndex(int32_t X, int32_t Y) const {
@@ -177,8 +189,8 @@ int32_t TThumbnails::CalcSlideIndex(int32_t X, int32_t Y) const {
   const int32_t g = (Y + f - slideDistance_ - 10) / P;
   const int32_t h = P * g + slideDistance_ - f + 10;
   if (Y < h || Y > h + span) return 0;
-  const int32_t id = Trunc(firstThumbIx_) + g * columns_ + c;
-  return id < min_ || id > max_ ? 0 : id;
+  const int64_t id = int64_t{Trunc(firstThumbIx_)} + int64_t{g} * columns_ + c;
+  return id < min_ || id > max_ ? 0 : int32_t(id);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -271,8 +283,9 @@ void TThumbnails::Paint() {
   TBitmap* buffer = own.get();
   for (int32_t col = 1; col <= cols; ++col) {
     for (int32_t row = 1; row <= rows; ++row) {
-      const int32_t id = first + (row - 1) * cols + col - 1;
-      if (id < min_ || id > max_) continue;
+      const int64_t slide = int64_t{first} + int64_t{row - 1} * cols + col - 1;
+      if (slide < min_ || slide > max_) continue;
+      const int32_t id = int32_t(slide);
       const int32_t x = (col - 1) * P + 10, y = (row - 1) * P + slideDistance_ - shift + 10;
       const int32_t x2 = x + span, y2 = y + span;
       TImageRequestProcessing how = irpShowEmpty;

@@ -37,6 +37,15 @@
 // under the pointer, and it goes when the mouse leaves the control. The frame it leaves is
 // drawn over in the slide's face colour; one thick enough to reach into the image or the card
 // (FocusLinewidth + 1 >= SlideMargin) is taken away by a paint instead.
+//
+// Limits: slide numbers lie within -ThumbMaxSlideNumber .. ThumbMaxSlideNumber and a range
+// holds at most ThumbMaxSlides slides (Max - Min + 1), so that slide numbers plus a screenful
+// of rows and columns, Min - 1 ("none selected") and the distance between two slides stay
+// within 32-bit integers, and the selection (one bit per slide) stays small. SetMin and SetMax
+// clamp a value beyond them: first into the number limits, then so that the range with the
+// other bound holds at most ThumbMaxSlides slides (SetMin(INT32_MIN) with Max 100 gives
+// Min = 100 - ThumbMaxSlides + 1). Min above Max is an empty range: no slide is drawn, found
+// or selected. SlideSize is at most ThumbMaxSlideSize pixels, however wide the control.
 #include <cstdint>
 #include <functional>
 
@@ -46,6 +55,13 @@
 #include "support/vek_types.h"
 
 namespace vek {
+
+/// Largest slide number (and, negated, the smallest) that Min and Max take.
+inline constexpr int32_t ThumbMaxSlideNumber = 1000000000;
+/// Most slides of a range, Max - Min + 1 (the selection holds one bit per slide: 2 MiB).
+inline constexpr int32_t ThumbMaxSlides = 1 << 24;
+/// Largest SlideSize in pixels, whatever the width.
+inline constexpr int32_t ThumbMaxSlideSize = 1000000;
 
 /// How a slide is shown (set by OnImageRequest).
 enum TImageRequestProcessing : uint8_t {
@@ -91,16 +107,17 @@ public:
   // Range and scrolling
   /// First slide number (1).
   int32_t GetMin() const { return min_; }
-  /// Sets Min; the selection is resized to Max - Min + 1 bits.
+  /// Sets Min (clamped to the limits above); the selection is resized to Max - Min + 1 bits.
   void SetMin(int32_t Value);
   /// Last slide number (100).
   int32_t GetMax() const { return max_; }
-  /// Sets Max (below 1 stored as 1); the selection is resized to Max - Min + 1 bits.
+  /// Sets Max (below 1 stored as 1, then clamped to the limits above); the selection is
+  /// resized to Max - Min + 1 bits.
   void SetMax(int32_t Value);
   /// The slide shown first plus the scroll offset as a fraction of a row (1.0).
   double GetFirstThumbIx() const { return firstThumbIx_; }
   /// Scrolls: Value is clamped to [Min, Max] and turned into the first slide of its row plus
-  /// its place within the row as a fraction of a row (see the header).
+  /// its place within the row as a fraction of a row (see the header). NaN is ignored.
   void SetFirstThumbIx(double Value);
   /// Columns that fit into the current width.
   int32_t GetColumns() const;
@@ -108,9 +125,9 @@ public:
   int32_t GetRows() const;
 
   // Geometry
-  /// Edge of the square image area in pixels (120), 50 .. Width.
+  /// Edge of the square image area in pixels (120), 50 .. Width (at most ThumbMaxSlideSize).
   int32_t GetSlideSize() const { return slideSize_; }
-  /// Sets SlideSize (below 50 stored as 50, above Width as Width).
+  /// Sets SlideSize (below 50 stored as 50, above Width or ThumbMaxSlideSize as the smaller).
   void SetSlideSize(int32_t Value);
   /// Gap between slides in pixels (2), 0..100.
   int32_t GetSlideDistance() const { return slideDistance_; }
@@ -122,7 +139,8 @@ public:
   void SetSlideMargin(int32_t Value);
   /// Slide under (X, Y) in control pixels; 0 when there is none.
   int32_t CalcSlideIndex(int32_t X, int32_t Y) const;
-  /// Upper left corner of slide Index in control pixels (also for slides scrolled out).
+  /// Upper left corner of slide Index in control pixels (also for slides scrolled out; a
+  /// corner beyond the 32-bit range is cut to it).
   void CalcSlidePos(int32_t Index, int32_t& X, int32_t& Y) const;
 
   // Selection and focus
@@ -131,7 +149,7 @@ public:
   /// Sets SlideSelectMode; a change clears the selection.
   void SetSlideSelectMode(TSlideSelectMode Value);
   /// True when slide i is selected (false outside Min..Max).
-  bool GetSelectedSlide(int32_t i) const { return selection_.GetBit(i - min_); }
+  bool GetSelectedSlide(int32_t i) const { return i >= min_ && i <= max_ && selection_.GetBit(i - min_); }
   /// Selects or deselects slide i (ignored outside Min..Max) and repaints.
   void SetSelectedSlide(int32_t i, bool b);
   /// Deselects every slide and repaints.

@@ -2,6 +2,8 @@
 // the image buffer's ownership, the selection's size, selection and focus by mouse.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -279,6 +281,70 @@ TEST(Thumbnails, SelectionIsSizedByTheRangeAndIgnoresSlidesOutsideIt) {
   EXPECT_EQ(t.GetMax(), 1);
 }
 
+TEST(Thumbnails, RangeIsClampedToTheSlideNumberAndCountLimits) {
+  Headless();
+  constexpr int32_t kLo = std::numeric_limits<int32_t>::min(), kHi = std::numeric_limits<int32_t>::max();
+  const struct { int32_t Min, Max, WantMin, WantMax; } cases[] = {
+      {kLo, 100, 100 - ThumbMaxSlides + 1, 100},       // the count bounds Min from below
+      {1, kHi, 1, ThumbMaxSlides},                     // and Max from above
+      {kHi, 100, ThumbMaxSlideNumber, 100},            // Min above Max: an empty range
+      {kHi, kHi, ThumbMaxSlideNumber, ThumbMaxSlideNumber},
+      {kLo, kLo, 100 - ThumbMaxSlides + 1, 1},         // Max stays at least 1
+      {-5, 7, -5, 7},
+  };
+  for (auto c : cases) {
+    TThumbnails t(nullptr);
+    t.SetMin(c.Min);
+    t.SetMax(c.Max);
+    EXPECT_EQ(t.GetMin(), c.WantMin) << c.Min << ".." << c.Max;
+    EXPECT_EQ(t.GetMax(), c.WantMax) << c.Min << ".." << c.Max;
+    const int64_t count = std::max<int64_t>(0, int64_t{t.GetMax()} - t.GetMin() + 1);
+    EXPECT_LE(count, ThumbMaxSlides);
+    // Every query on the bounds and far beyond them stays defined.
+    for (int32_t i : {kLo, kLo + 1, t.GetMin() - 1, t.GetMin(), t.GetMax(), kHi}) {
+      EXPECT_EQ(t.GetSelectedSlide(i), false);
+      int32_t x = 0, y = 0;
+      t.CalcSlidePos(i, x, y);
+    }
+    t.SetSelectedSlide(t.GetMax(), true);
+    EXPECT_EQ(t.NumSlidesSelected(), count > 0 ? 1 : 0);
+    EXPECT_EQ(t.FirstSelectedSlide(), count > 0 ? t.GetMax() : t.GetMin() - 1);
+    for (double v : {double(kLo), double(kHi), -1e300, 1e300, std::nan("")}) t.SetFirstThumbIx(v);
+    EXPECT_GE(t.GetFirstThumbIx(), t.GetMin());
+    RenderControl(t);
+  }
+}
+
+TEST(Thumbnails, TheLastSlidesOfTheHighestRangeAreDrawnAndFound) {
+  Headless();
+  TThumbnails t(nullptr);
+  t.SetBounds(0, 0, 450, 400);
+  // Min first: the range with the old Max would exceed the slide count.
+  t.SetMin(ThumbMaxSlideNumber - 3);
+  t.SetMax(ThumbMaxSlideNumber);
+  t.SetFirstThumbIx(t.GetMin());  // a row start: 3 columns, rows begin at 3r + 1
+  std::vector<int32_t> ids;
+  t.OnImageRequest = [&](TObject*, int32_t id, TImageRequestProcessing&, int32_t&, TBitmap*&) { ids.push_back(id); };
+  RenderControl(t);
+  constexpr int32_t kTop = ThumbMaxSlideNumber;
+  EXPECT_EQ(ids, (std::vector<int32_t>{kTop - 3, kTop, kTop - 2, kTop - 1}));  // column by column
+  EXPECT_EQ(t.CalcSlideIndex(20, 12 + kPitch + 5), kTop);
+  EXPECT_EQ(t.CalcSlideIndex(10 + kPitch + 5, 12 + kPitch + 5), 0);  // the place after the last slide
+  int32_t x, y;
+  t.CalcSlidePos(std::numeric_limits<int32_t>::min(), x, y);
+  EXPECT_EQ(y, std::numeric_limits<int32_t>::min());  // far above: cut to the 32-bit range
+}
+
+TEST(Thumbnails, SlideSizeStaysWithinItsLimitOnAHugeControl) {
+  Headless();
+  TThumbnails t(nullptr);
+  t.SetBounds(0, 0, std::numeric_limits<int32_t>::max(), 400);
+  t.SetSlideSize(std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(t.GetSlideSize(), ThumbMaxSlideSize);
+  EXPECT_GE(t.GetColumns(), 1);
+  EXPECT_EQ(t.CalcSlideIndex(20, 20), 1);
+}
+
 TEST(Thumbnails, SettersClampTheirValues) {
   Headless();
   TThumbnails t(nullptr);
@@ -366,6 +432,18 @@ TEST_F(ThumbnailsMouse, MultipleModeFollowsTheCtrlAndShiftRules) {
   ClickOn(7);
   EXPECT_EQ(t->NumSlidesSelected(), 0);
   EXPECT_EQ(clicks.back(), 7);  // still reported
+}
+
+TEST_F(ThumbnailsMouse, AShiftClickRangeEndsAtTheHighestSlide) {
+  t->SetMin(ThumbMaxSlideNumber - 3);
+  t->SetMax(ThumbMaxSlideNumber);
+  t->SetSlideSelectMode(ssmMultiple);
+  t->SetFirstThumbIx(t->GetMin());
+  ClickOn(1);           // slide Min, the anchor
+  ClickOn(4, ssShift);  // up to the highest slide number
+  EXPECT_EQ(clicks.back(), ThumbMaxSlideNumber);
+  EXPECT_EQ(t->NumSlidesSelected(), 4);
+  EXPECT_TRUE(t->GetSelectedSlide(ThumbMaxSlideNumber));
 }
 
 TEST_F(ThumbnailsMouse, FocusFrameFollowsTheMouse) {

@@ -22,6 +22,9 @@ constexpr double kDeg = kPi / 180.0;
 // Range ends beyond this are refused, so that every span and step stays finite.
 constexpr double kRangeLimit = 1e300;
 constexpr int kMaxTicks = 2000;
+// Pixel sizes and shifts beyond this (far beyond any control) are cut to it, so that the
+// drawing's 32-bit pixel arithmetic cannot overflow (a shadow shift of INT32_MIN did).
+int32_t Pixels(int32_t v) { return std::clamp(v, -MeterMaxPixels, MeterMaxPixels); }
 
 // The smallest distance the range repair keeps between minimum and maximum: x + 1 is x itself
 // from about 1e16 on, so large ends take a relative step.
@@ -111,15 +114,15 @@ void TNeedleLayout::Changed() {
   if (OnChange) OnChange(this);
 }
 
-void TNeedleLayout::SetHeadSize(int32_t Value) { Update(headSize_, Value); }
+void TNeedleLayout::SetHeadSize(int32_t Value) { Update(headSize_, Pixels(Value)); }
 void TNeedleLayout::SetHeadAngle(int32_t Value) { Update(headAngle_, std::clamp(Value, 0, 180)); }
-void TNeedleLayout::SetHeadMidLeng(int32_t Value) { Update(headMidLeng_, Value); }
-void TNeedleLayout::SetThickness(int32_t Value) { Update(thickness_, Value); }
+void TNeedleLayout::SetHeadMidLeng(int32_t Value) { Update(headMidLeng_, Pixels(Value)); }
+void TNeedleLayout::SetThickness(int32_t Value) { Update(thickness_, Pixels(Value)); }
 void TNeedleLayout::SetColorBody(TColor Value) { Update(colorBody_, Value); }
 void TNeedleLayout::SetColorOutline(TColor Value) { Update(colorOutline_, Value); }
 void TNeedleLayout::SetPercentNeedleLength(int32_t Value) { Update(percentNeedleLength_, std::clamp(Value, 0, 100)); }
-void TNeedleLayout::SetShadowDx(int32_t Value) { Update(shadowDx_, Value); }
-void TNeedleLayout::SetShadowDy(int32_t Value) { Update(shadowDy_, Value); }
+void TNeedleLayout::SetShadowDx(int32_t Value) { Update(shadowDx_, Pixels(Value)); }
+void TNeedleLayout::SetShadowDy(int32_t Value) { Update(shadowDy_, Pixels(Value)); }
 void TNeedleLayout::SetShadowColor(TColor Value) { Update(shadowColor_, Value); }
 void TNeedleLayout::SetVisible(bool Value) { Update(visible_, Value); }
 
@@ -352,6 +355,7 @@ void TMeter::SetMeterLayout(TMeterLayout Value) {
 }
 
 void TMeter::SetRimTop(int32_t Value) {
+  Value = Pixels(Value);
   if (Value == rimTop_) return;
   rimTop_ = Value;
   CalcMeterLayoutParams();
@@ -359,6 +363,7 @@ void TMeter::SetRimTop(int32_t Value) {
 }
 
 void TMeter::SetRimBottom(int32_t Value) {
+  Value = Pixels(Value);
   if (Value == rimBottom_) return;
   rimBottom_ = Value;
   CalcMeterLayoutParams();
@@ -366,6 +371,7 @@ void TMeter::SetRimBottom(int32_t Value) {
 }
 
 void TMeter::SetRimSide(int32_t Value) {
+  Value = Pixels(Value);
   if (Value == rimSide_) return;
   rimSide_ = Value;
   CalcMeterLayoutParams();
@@ -429,7 +435,7 @@ void TMeter::SetColorSclBkLow(TColor Value) { Update(colorSclBkLow_, Value); }
 void TMeter::SetColorSclBkNorm(TColor Value) { Update(colorSclBkNorm_, Value); }
 void TMeter::SetColorSclBkHigh(TColor Value) { Update(colorSclBkHigh_, Value); }
 void TMeter::SetFrameStyle(TFrameStyle Value) { Update(frameStyle_, Value); }
-void TMeter::SetAnchorSize(int32_t Value) { Update(anchorSize_, Value); }
+void TMeter::SetAnchorSize(int32_t Value) { Update(anchorSize_, Pixels(Value)); }
 void TMeter::SetAnchorCovered(bool Value) { Update(anchorCovered_, Value); }
 void TMeter::SetMeterShortTicks(bool Value) { Update(shortTicks_, Value); }
 void TMeter::SetMeterScaleLine(bool Value) { Update(scaleLine_, Value); }

@@ -64,6 +64,11 @@ using TBeforeDrawNeedleEvent = std::function<void(TObject* Sender, TCanvas& Canv
 using TMouseMoveInMeterEvent =
     std::function<void(TObject* Sender, bool WithinRange, TShiftState Shift, double MeterValue)>;
 
+/// Pixel sizes, rims and shifts of the meter and its needles are kept within
+/// -MeterMaxPixels..MeterMaxPixels (setters cut larger values), which keeps the drawing's
+/// arithmetic within 32-bit integers.
+inline constexpr int32_t MeterMaxPixels = 1 << 20;
+
 /// The look of a needle. Every setter stores a changed value and fires OnChange (the owning
 /// meter's StyleChanged, which repaints).
 class TNeedleLayout : public TPersistent {

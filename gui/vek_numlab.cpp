@@ -162,7 +162,11 @@ void TNumLab::SetLeftSpace(int32_t Value) {
   if (Value < 0) return;
   if (Store(leftSpace_, std::min(Value, GetWidth()))) Changed();
 }
-void TNumLab::SetLabelWidth(int32_t Value) { if (Store(labelWidth_, Value)) Changed(); }
+void TNumLab::SetLabelWidth(int32_t Value) {
+  // The box is placed in 32-bit pixel arithmetic (LeftSpace + LabelWidth, LabelWidth - 6).
+  Value = std::clamp(Value, -NumLabMaxLabelWidth, NumLabMaxLabelWidth);
+  if (Store(labelWidth_, Value)) Changed();
+}
 void TNumLab::SetAlignment(TAlignment Value) { if (Store(alignment_, Value)) Changed(); }
 void TNumLab::SetLeftTextAlignment(TAlignment Value) { if (Store(leftTextAlignment_, Value)) Changed(); }
 void TNumLab::SetRightTextAlignment(TAlignment Value) { if (Store(rightTextAlignment_, Value)) Changed(); }

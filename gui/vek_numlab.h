@@ -45,6 +45,10 @@ enum TDisplay : uint8_t {
 
 using numlab::TDisplay;
 
+/// Largest LabelWidth (and, negated, the smallest): the layout's pixel arithmetic stays within
+/// 32-bit integers.
+inline constexpr int32_t NumLabMaxLabelWidth = 1 << 20;
+
 /// OnBeforeDisplay: (Sender, Text); whatever the handler leaves in Text is drawn.
 using TBeforeDisplayEvent = std::function<void(TObject* Sender, std::string& Text)>;
 
@@ -121,7 +125,7 @@ public:
   void SetLeftSpace(int32_t Value);
   /// Width of the box; its frame is LabelWidth + 2 pixels wide (80).
   int32_t GetLabelWidth() const { return labelWidth_; }
-  /// Sets LabelWidth.
+  /// Sets LabelWidth (cut to -NumLabMaxLabelWidth..NumLabMaxLabelWidth).
   void SetLabelWidth(int32_t Value);
   /// Placement of the value text in the box (taCenter).
   TAlignment GetAlignment() const { return alignment_; }

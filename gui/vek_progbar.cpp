@@ -19,6 +19,10 @@ namespace {
 // outside the range, which only feed the colour index).
 double RoundWide(double x) { return std::nearbyint(x); }
 
+// Margins and the grid distance are cut to this: the strips and grid lines are placed in 32-bit
+// pixel arithmetic (a grid distance near INT32_MAX overflowed stepping to the second line).
+int32_t Pixels(int32_t v) { return std::clamp(v, -ProgBarMaxPixels, ProgBarMaxPixels); }
+
 uint8_t Channel(TColor c, int shift) { return static_cast<uint8_t>((c >> shift) & 0xFF); }
 
 } // namespace
@@ -148,7 +152,7 @@ void TProgBar::SetColorMapMode(TColorMapping Value) { Update(colorMapMode_, Valu
 void TProgBar::SetColorBackGnd(TColor Value) { Update(colorBackGnd_, Value); }
 void TProgBar::SetColorMargin(TColor Value) { Update(colorMargin_, Value); }
 void TProgBar::SetColorGrid(TColor Value) { Update(colorGrid_, Value); }
-void TProgBar::SetGridDist(int32_t Value) { Update(gridDist_, Value); }
+void TProgBar::SetGridDist(int32_t Value) { Update(gridDist_, Pixels(Value)); }
 
 void TProgBar::SetColorScheme(TColorScheme Value) {
   if (Value == colorScheme_) return;
@@ -160,10 +164,10 @@ void TProgBar::SetColorScheme(TColorScheme Value) {
 
 void TProgBar::SetFrameStyleOuter(TFrameStyle Value) { Update(frameStyleOuter_, Value); }
 void TProgBar::SetFrameStyleInner(TFrameStyle Value) { Update(frameStyleInner_, Value); }
-void TProgBar::SetMarginLeft(int32_t Value) { Update(marginLeft_, Value); }
-void TProgBar::SetMarginRight(int32_t Value) { Update(marginRight_, Value); }
-void TProgBar::SetMarginTop(int32_t Value) { Update(marginTop_, Value); }
-void TProgBar::SetMarginBottom(int32_t Value) { Update(marginBottom_, Value); }
+void TProgBar::SetMarginLeft(int32_t Value) { Update(marginLeft_, Pixels(Value)); }
+void TProgBar::SetMarginRight(int32_t Value) { Update(marginRight_, Pixels(Value)); }
+void TProgBar::SetMarginTop(int32_t Value) { Update(marginTop_, Pixels(Value)); }
+void TProgBar::SetMarginBottom(int32_t Value) { Update(marginBottom_, Pixels(Value)); }
 
 void TProgBar::SetBakGndFile(const std::string& Value) {
   if (Value.empty()) {

@@ -35,6 +35,10 @@
 
 namespace vek {
 
+/// Margins and GridDist are kept within -ProgBarMaxPixels..ProgBarMaxPixels (setters cut larger
+/// values), which keeps the drawing's arithmetic within 32-bit integers.
+inline constexpr int32_t ProgBarMaxPixels = 1 << 20;
+
 /// How the colour table is laid over the bar.
 enum TColorMapping : uint8_t {
   cgmCover,   ///< the gradient is fixed to the inner area; the bar uncovers it

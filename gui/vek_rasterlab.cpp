@@ -216,8 +216,20 @@ void TRasterLab::SetDotSpacing(int32_t Value) {
     field = Value;                              \
     Repaint();                                  \
   }
-VEK_RASTERLAB_SETTER(PosX, int32_t, posX_)
-VEK_RASTERLAB_SETTER(PosY, int32_t, posY_)
+// PosX and PosY are cut to RasterLabMaxPos: the dots are placed at PosX + offset + column *
+// pitch in 32-bit arithmetic, which INT32_MIN as PosX overflowed.
+void TRasterLab::SetPosX(int32_t Value) {
+  Value = std::clamp(Value, -RasterLabMaxPos, RasterLabMaxPos);
+  if (Value == posX_) return;
+  posX_ = Value;
+  Repaint();
+}
+void TRasterLab::SetPosY(int32_t Value) {
+  Value = std::clamp(Value, -RasterLabMaxPos, RasterLabMaxPos);
+  if (Value == posY_) return;
+  posY_ = Value;
+  Repaint();
+}
 VEK_RASTERLAB_SETTER(Proportional, bool, proportional_)
 VEK_RASTERLAB_SETTER(CharBlockMode, TRDBlockMode, charBlockMode_)
 VEK_RASTERLAB_SETTER(ColorDotOn, TColor, colorDotOn_)
@@ -284,7 +296,8 @@ void TRasterLab::SetScrollInterval(int32_t Value) {
 }
 
 void TRasterLab::SetScrollIncrement(int32_t Value) {
-  Value = Value == 0 ? 1 : std::abs(Value);
+  // The magnitude of INT32_MIN does not fit: every increment is cut to RasterLabMaxPos.
+  Value = Value == 0 ? 1 : int32_t(std::min<int64_t>(std::abs(int64_t{Value}), RasterLabMaxPos));
   if (Value == scrollIncrement_) return;
   scrollIncrement_ = Value;
   UpdateTimer();
@@ -315,6 +328,11 @@ void TRasterLab::UpdateTimer() {
 
 void TRasterLab::ScrollTimerEvent() {
   const int32_t textHeight = matrix_.CharHeight * Pitch();
+  // Without ScrollLoop the text leaves for good; its offset stops at RasterLabMaxOffset
+  // instead of running over the 32-bit range.
+  auto step = [](int32_t& offset, int32_t by) {
+    offset = int32_t(std::clamp<int64_t>(int64_t{offset} + by, -RasterLabMaxOffset, RasterLabMaxOffset));
+  };
   auto restarted = [this](int32_t& offset, int32_t value) {
     offset = value;
     if (OnScrollLoopRestart) OnScrollLoopRestart(this);
@@ -326,19 +344,19 @@ void TRasterLab::ScrollTimerEvent() {
     offsetY_ = 0;
     break;
   case rdsmRight:
-    offsetX_ += scrollIncrement_;
+    step(offsetX_, scrollIncrement_);
     if (scrollLoop_ && offsetX_ > GetWidth()) restarted(offsetX_, -paintedLength_);
     break;
   case rdsmLeft:
-    offsetX_ -= scrollIncrement_;
+    step(offsetX_, -scrollIncrement_);
     if (scrollLoop_ && posX_ + offsetX_ + paintedLength_ < 0) restarted(offsetX_, GetWidth() - posX_);
     break;
   case rdsmDown:
-    offsetY_ += scrollIncrement_;
+    step(offsetY_, scrollIncrement_);
     if (scrollLoop_ && posY_ + offsetY_ > GetHeight()) restarted(offsetY_, -textHeight);
     break;
   case rdsmUp:
-    offsetY_ -= scrollIncrement_;
+    step(offsetY_, -scrollIncrement_);
     if (scrollLoop_ && posY_ + offsetY_ + textHeight < 0) restarted(offsetY_, GetHeight() - posY_);
     break;
   }

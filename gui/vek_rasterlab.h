@@ -27,6 +27,12 @@
 
 namespace vek {
 
+/// Largest PosX, PosY and ScrollIncrement in pixels (and, negated, the smallest position): the
+/// dots are placed in 32-bit pixel arithmetic.
+inline constexpr int32_t RasterLabMaxPos = 1 << 20;
+/// A scroll offset without ScrollLoop stops at plus or minus this, long after the text has gone.
+inline constexpr int32_t RasterLabMaxOffset = 1 << 30;
+
 /// Error of the dot-matrix label ("no timer available").
 class EVEKRasterLabError : public EVEKError {
 public:
@@ -103,11 +109,11 @@ public:
   void SetDotSpacing(int32_t Value);
   /// x of the text's first dot in control pixels (1).
   int32_t GetPosX() const { return posX_; }
-  /// Sets PosX; repaints.
+  /// Sets PosX (cut to -RasterLabMaxPos..RasterLabMaxPos); repaints.
   void SetPosX(int32_t Value);
   /// y of the text's first dot row in control pixels (1).
   int32_t GetPosY() const { return posY_; }
-  /// Sets PosY; repaints.
+  /// Sets PosY (cut to -RasterLabMaxPos..RasterLabMaxPos); repaints.
   void SetPosY(int32_t Value);
   /// True when glyphs are as wide as their used columns, false for CharWidth (true).
   bool GetProportional() const { return proportional_; }
@@ -172,15 +178,16 @@ public:
   void SetScrollInterval(int32_t Value);
   /// Pixels per timer step (1), at least 1.
   int32_t GetScrollIncrement() const { return scrollIncrement_; }
-  /// Sets ScrollIncrement (0 stored as 1, negative values as their magnitude); restarts the timer.
+  /// Sets ScrollIncrement (0 stored as 1, negative values as their magnitude, at most
+  /// RasterLabMaxPos); restarts the timer.
   void SetScrollIncrement(int32_t Value);
   /// True when the text restarts after it has left the control (true).
   bool GetScrollLoop() const { return scrollLoop_; }
   /// Sets ScrollLoop; always repaints.
   void SetScrollLoop(bool Value);
-  /// Horizontal scroll offset in pixels, added to PosX.
+  /// Horizontal scroll offset in pixels, added to PosX (within +-RasterLabMaxOffset).
   int32_t GetScrollOffsetX() const { return offsetX_; }
-  /// Vertical scroll offset in pixels, added to PosY.
+  /// Vertical scroll offset in pixels, added to PosY (within +-RasterLabMaxOffset).
   int32_t GetScrollOffsetY() const { return offsetY_; }
   /// Pixel length of the text painted last (PaintString's Length).
   int32_t GetPaintedLength() const { return paintedLength_; }

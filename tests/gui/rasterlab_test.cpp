@@ -3,6 +3,7 @@
 // clock in every mode.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "gui/vek_rasterlab.h"
@@ -298,4 +299,24 @@ TEST(RasterLab, RefusedTimerRaisesAndStaysOff) {
   }
   EXPECT_FALSE(l.TimerRunning());
   host.SetTimersAvailable(true);
+}
+
+TEST(RasterLab, WithoutLoopTheOffsetStopsAtItsLimitAndExtremesAreCut) {
+  THeadlessHost& host = Headless();
+  TTestForm form(420, 80);
+  auto* l = form.Add<TRasterLab>(0, 0);
+  form.Snapshot();
+  l->SetPosX(std::numeric_limits<int32_t>::min());
+  EXPECT_EQ(l->GetPosX(), -RasterLabMaxPos);
+  l->SetPosX(1);
+  l->SetScrollIncrement(std::numeric_limits<int32_t>::min());  // its magnitude does not fit
+  EXPECT_EQ(l->GetScrollIncrement(), RasterLabMaxPos);
+  l->SetScrollInterval(10);
+  l->SetScrollLoop(false);
+  l->SetScrollMode(rdsmRight);
+  host.AdvanceClock(10 * 1100);  // 1100 steps of 2^20 pass 2^30
+  EXPECT_EQ(l->GetScrollOffsetX(), RasterLabMaxOffset);
+  l->SetScrollMode(rdsmUp);
+  host.AdvanceClock(10 * 1100);
+  EXPECT_EQ(l->GetScrollOffsetY(), -RasterLabMaxOffset);
 }

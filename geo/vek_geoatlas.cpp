@@ -282,7 +282,7 @@ void TGeoAtlas::DrawOutlines(TCanvas& Canvas) {
     for (TCorners k : kOrder) {
       int32_t x = 0, y = 0;
       if (!map_->CalcPixelCoords(d.Corners[k].Latitude, d.Corners[k].Longitude, x, y)) continue;
-      const TPoint c = map_->MapImageToControl(TPoint{x, y});
+      const TPoint c = map_->MapImageToCanvas(TPoint{x, y});
       if (started) Canvas.LineTo(c.X, c.Y);
       else Canvas.MoveTo(c.X, c.Y);
       started = true;

@@ -54,7 +54,11 @@
 // - Landmark sizes and lengths are limited to 0 .. MaxSymbolExtent pixels before they enter
 //   pixel arithmetic.
 // - PrintIt, CopyToOpenPrinter, CalcExtentsOfPrint, CopyToBMP and CopyEntireMapToClipboard are
-//   ours to define; their arguments are documented at each member.
+//   ours to define; their arguments are documented at each member. Prints are composed by the
+//   same painting code as the control's picture, straight on the page at its resolution (an
+//   enlarged screen picture would print a blurred map and blocky lines): every length of the
+//   picture that is not map geometry (pen widths, marks, symbols, the frame, text offsets)
+//   is in screen pixels and multiplied by the canvas's PixelsPerInch / 96, as font sizes are.
 //
 // Sections: types and events; the control (construction; image; view and zoom; mouse;
 // properties; calibration; landmarks; calibration files; copies and printing; painting);
@@ -301,9 +305,11 @@ public:
   int32_t GetRandSampleLimit() const { return randSampleLimit_; }
   /// Sets RandSampleLimit; values of 1000 or less are ignored; repaints.
   void SetRandSampleLimit(int32_t Value);
-  /// Fired for each landmark about to be drawn.
+  /// Fired for each landmark about to be drawn. While printing, Canvas is the page and APoint a
+  /// page pixel (see MapImageToCanvas).
   TDrawLandMarkEvent OnDrawLandmark;
-  /// Fired once per composition that shows a map, after the landmarks.
+  /// Fired once per composition that shows a map, after the landmarks (also while printing,
+  /// with the page's canvas: see MapImageToCanvas).
   TRenderEvent OnDataRendered;
 
   // Calibration (forwarded to Calibration()) ----------------------------------------------------
@@ -471,31 +477,47 @@ public:
   /// within the magnification range): Bitmap is sized Width × Height (each 1 .. 10000, else
   /// nothing happens and false is returned) and composed as the control would show it
   /// (graticule, landmarks, overlay, highlight; with Frame true also the frame) with P at its
-  /// centre. Marks (0: no landmarks, 1: landmarks) chooses whether landmarks are drawn. The
-  /// control's own view is left as it is. True when drawn.
+  /// centre. Marks (0: no landmarks, 1: landmarks) chooses whether landmarks are drawn. Lines,
+  /// symbols and text are drawn at the resolution of Bitmap's canvas (its PixelsPerInch, 96
+  /// unless the caller set it: then a one-pixel screen line is PixelsPerInch / 96 pixels wide).
+  /// The control's own view is left as it is. True when drawn.
   bool CopyToBMP(TBitmap& Bitmap, const TPoint& P, double Scale, int32_t Width, int32_t Height, int32_t Marks,
                  int32_t Frame);
-  /// Prints the map as the control shows it on one page of Printer(): a document titled after
-  /// MapImgName, the picture Scale × its size in screen pixels at 96 dpi (Scale ≤ 0: fitted to
-  /// the page), centred. True when printed; false (nothing printed) when the printer is busy.
+  /// Prints the map as the control shows it (the same part of the map, graticule, landmarks,
+  /// overlay and frame) on one page of Printer(): a document titled after MapImgName, the
+  /// picture Scale × its size in screen pixels at 96 dpi (Scale ≤ 0, or a picture that would
+  /// not fit: fitted to the page), centred. The picture is composed at the page's resolution:
+  /// the map image is scaled from the map bitmap itself, lines and symbols keep their size on
+  /// the screen (one screen pixel = 1/96 inch) and fonts their point size. True when printed;
+  /// false (nothing printed) when the printer is busy.
   bool PrintIt(double Scale);
-  /// Draws the control's picture on the open printer's current page with its top-left at page
-  /// pixel (X, Y), Scale page pixels per screen pixel (≤ 0: as PrintControl, 96 dpi to the
-  /// page's resolution). X becomes the right and Y the bottom edge of the print. False when no
-  /// document is open.
+  /// Prints the control's picture, composed at the page's resolution as by PrintIt, on the
+  /// open printer's current page with its top-left at page pixel (X, Y), Scale page pixels per
+  /// screen pixel (≤ 0: PixelsPerInch / 96, the size on the screen; at most 100). X becomes the
+  /// right and Y the bottom edge of the print. False when no document is open.
   bool CopyToOpenPrinter(int32_t& X, int32_t& Y, double Scale);
-  /// Draws the part of the map under control-pixel rectangle Area on the open printer with its
-  /// top-left at page pixel (X, Y), Scale percent of its size at the page's resolution (Scale
-  /// ≤ 0 counts as 100: one screen pixel = 1/96 inch). False when no document is open.
+  /// Prints the part of the control's picture under control-pixel rectangle Area (taken within
+  /// the control) on the open printer with its top-left at page pixel (X, Y), Scale percent of
+  /// its size on the screen (Scale ≤ 0 counts as 100: one screen pixel = 1/96 inch), composed
+  /// at the page's resolution as by PrintIt. False when no document is open or Area holds no
+  /// control pixel.
   bool CopyToOpenPrinter(const TRect& Area, int32_t X, int32_t Y, int32_t Scale);
-  /// Draws the map around map pixel P on the open printer: Width × Height page pixels with its
-  /// top-left at page pixel (X, Y), Scale page pixels per map pixel in hundredths (100: one map
-  /// pixel per page pixel), composed as CopyToBMP. False when no document is open or the
-  /// extents are outside 1 .. 10000.
+  /// Prints the map around map pixel P on the open printer: Width × Height page pixels with
+  /// its top-left at page pixel (X, Y), Scale page pixels per map pixel in hundredths (100: one
+  /// map pixel per page pixel), composed as CopyToBMP straight on the page (lines and symbols
+  /// at the page's resolution). False when no document is open or the extents are outside
+  /// 1 .. 10000.
   bool CopyToOpenPrinter(const TPoint& P, int32_t X, int32_t Y, int32_t Width, int32_t Height, int32_t Scale);
-  /// Page pixels that CopyToOpenPrinter(Area, X, Y, Scale) covers: Width and Height of the
-  /// print of Area at Scale percent on Printer() (Scale ≤ 0 counts as 100).
+  /// Page pixels that CopyToOpenPrinter(Area, X, Y, Scale) covers on Printer(): Width and
+  /// Height of the print of Area (taken within the control; 0 × 0 when none of it is) at Scale
+  /// percent (Scale ≤ 0 counts as 100).
   void CalcExtentsOfPrint(const TRect& Area, int32_t Scale, int32_t& Width, int32_t& Height) const;
+  /// While a picture is being composed (in OnDrawLandmark and OnDataRendered): the pixel of
+  /// the canvas being drawn on that map pixel P falls on, which is MapImageToControl(P) for the
+  /// control's own picture but a page pixel while printing. Outside a composition it is
+  /// MapImageToControl(P). Overlays drawn through it, with lengths and pen widths multiplied by
+  /// Canvas.GetPixelsPerInch() / 96, print as they look on the screen.
+  TPoint MapImageToCanvas(const TPoint& P) const;
 
   // Painting -----------------------------------------------------------------------------------
 
@@ -530,18 +552,29 @@ private:
   void XorRect(const TPoint& A, const TPoint& B);
   void XorLine(const TPoint& A, const TPoint& B);
   // Composition into a canvas of W × H control pixels with a view (used by Paint and copies)
+  // S is the canvas's resolution against the screen's (its PixelsPerInch / 96): pen widths,
+  // marks and symbols are S times their screen size; U is the pen width of one screen pixel.
   struct TView {
     int32_t W, H;
     double M;
     TPoint TL;
+    double S = 1.0;
+    int32_t U = 1;
   };
-  void Compose(TBitmap& Target, const TView& V, bool Landmarks, bool Frame, bool UseCache);
+  void Compose(TCanvas& C, TView V, bool Landmarks, bool Frame, bool UseCache);
+  // Composes the control's view onto C, K canvas pixels per control pixel, showing the part
+  // under control rectangle Area with its top-left at (X, Y) of C.
+  void ComposeScaled(TCanvas& C, const TRect& Area, int32_t X, int32_t Y, double K);
+  // Composes Width × Height pixels around map pixel P at magnification Mag with C's (0, 0) at
+  // the top-left.
+  void ComposeAround(TCanvas& C, const TPoint& P, double Mag, int32_t Width, int32_t Height, bool Marks,
+                     bool Frame);
   // Draws the map image; with OnlyIfCovering only when it covers the whole view (true when drawn).
-  bool DrawMapImage(TBitmap& Target, const TView& V, bool UseCache, bool OnlyIfCovering);
+  bool DrawMapImage(TCanvas& C, const TView& V, bool UseCache, bool OnlyIfCovering);
   void DrawGraticule(TCanvas& C, const TView& V);
   void DrawParabolicGraticule(TCanvas& C, const TView& V);
   void DrawPointGraticule(TCanvas& C, const TView& V);
-  void DrawCalibMark(TCanvas& C, TPoint P);
+  void DrawCalibMark(TCanvas& C, TPoint P, double S);
   void DrawLandMarks(TCanvas& C, const TView& V);
   void DrawHighLight(TCanvas& C, const TView& V);
   TPoint ToControl(const TView& V, double X, double Y) const;
@@ -585,16 +618,20 @@ private:
   double cacheMag_ = 0.0;
   bool cacheSmooth_ = true;
   int64_t cacheBuilds_ = 0;
+  const TView* composing_ = nullptr;  // the view of the composition in progress
 };
 
 // ---------------------------------------------------------------------------------------------
 // Free routines
 
 /// Draws one landmark symbol centred at (X, Y) on Canvas: Element in outline colour ColFG and
-/// fill colour ColBG, Size and Length in pixels (limited to 0 .. MaxSymbolExtent), Direction
-/// in degrees clockwise from screen up; Transparent draws no fill. The pen and brush colours
-/// it sets stay set. lmUserDef draws nothing; a value outside the enumeration draws a small
-/// plus of 9 pixels.
+/// fill colour ColBG, Size and Length in screen pixels (limited to 0 .. MaxSymbolExtent),
+/// Direction in degrees clockwise from screen up; Transparent draws no fill. Lines are one
+/// screen pixel wide. A screen pixel is a device pixel on a canvas of 96 pixels per inch and
+/// PixelsPerInch / 96 of them on another (a printer page), as font sizes follow the canvas's
+/// resolution, so a symbol prints at the size it has on the screen. The pen and brush colours
+/// it sets stay set; the pen width is put back. lmUserDef draws nothing; a value outside the
+/// enumeration draws a small plus of 9 screen pixels.
 void DrawLandMarkSymbolOnCanvas(TCanvas& Canvas, int32_t X, int32_t Y, TLandMarkElement Element, TColor ColFG,
                                 TColor ColBG, int32_t Size, int32_t Direction, int32_t Length, bool Transparent);
 

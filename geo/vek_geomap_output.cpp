@@ -17,17 +17,24 @@ constexpr int32_t kMaxCopyExtent = 10000;
 bool ExtentOk(int64_t W, int64_t H) { return W >= 1 && H >= 1 && W <= kMaxCopyExtent && H <= kMaxCopyExtent; }
 
 // Screen pictures are drawn at 96 pixels per inch; a printer page has its own resolution.
-double PageScale(const TPrinter& P) { return P.GetPixelsPerInch() / 96.0; }
+double PageScale(const TPrinter& P) { return P.GetPixelsPerInch() / double(TFont::PixelsPerInch); }
 
-// Draws Picture's rectangle Part enlarged (or shrunk) into Dest of the page, smoothly.
-void PutOnPage(TPrinter& P, const TBitmap& Picture, const TRect& Part, const TRect& Dest) {
-  TCanvas& c = P.GetCanvas();
-  TCanvasStateSaver saved(c);
-  c.SetCopyMode(cmSrcCopy);
-  c.SetStretchMode(smHalftone);
-  StretchBlt(c, Dest.Left, Dest.Top, Dest.Width(), Dest.Height(), const_cast<TBitmap&>(Picture).GetCanvas(),
-             Part.Left, Part.Top, Part.Width(), Part.Height(), cmSrcCopy);
+// Area with its corners in order, within the control's W × H.
+TRect WithinControl(const TRect& Area, int32_t W, int32_t H) {
+  return TRect{std::min(Area.Left, Area.Right), std::min(Area.Top, Area.Bottom), std::max(Area.Left, Area.Right),
+               std::max(Area.Top, Area.Bottom)}
+      .Intersect(TRect{0, 0, W, H});
 }
+
+// Page pixels of control rectangle Area printed at K page pixels per control pixel, in the
+// page picture of the whole control (as ComposeScaled places it).
+TRect ScaledRect(const TRect& Area, double K) {
+  return TRect{SafeRound(Area.Left * K), SafeRound(Area.Top * K), SafeRound(Area.Right * K),
+               SafeRound(Area.Bottom * K)};
+}
+
+// Page pixels per control pixel of the Area prints: Scale percent of the size on the screen.
+double AreaScale(const TPrinter& P, int32_t Scale) { return PageScale(P) * (Scale > 0 ? Scale : 100) / 100.0; }
 }  // namespace
 
 void TGeoMap::CopyToClipboard() {
@@ -52,77 +59,84 @@ void TGeoMap::CopyEntireMapToClipboard() {
   Clipboard()->Assign(*mapBitmap_);
 }
 
-bool TGeoMap::CopyToBMP(TBitmap& Bitmap, const TPoint& P, double Scale, int32_t Width, int32_t Height, int32_t Marks,
-                        int32_t Frame) {
-  if (!ExtentOk(Width, Height) || !std::isfinite(Scale) || Scale <= 0) return false;
-  const double m = ClampMag(Scale);
-  Bitmap.SetPixelFormat(pf24bit);
-  Bitmap.SetSize(Width, Height);
+void TGeoMap::ComposeScaled(TCanvas& C, const TRect& Area, int32_t X, int32_t Y, double K) {
+  const TView v{SafeRound(GetWidth() * K), SafeRound(GetHeight() * K), magnification_ * K, topLeft_};
+  const TRect part = ScaledRect(Area, K);
+  TCanvasStateSaver saved(C);
+  // The whole picture is composed in its own coordinates; origin and clip show only the part.
+  const TPoint o = C.GetOrigin();
+  C.SetOrigin(o.X + X - part.Left, o.Y + Y - part.Top);
+  C.SetClipRect(part);
+  Compose(C, v, true, true, false);
+}
+
+void TGeoMap::ComposeAround(TCanvas& C, const TPoint& P, double Mag, int32_t Width, int32_t Height, bool Marks,
+                            bool Frame) {
+  const double m = ClampMag(Mag);
   TView v{Width, Height, m,
           TPoint{geomap_detail::Saturate(int64_t(P.X) - SafeRound(Width / m / 2)),
                  geomap_detail::Saturate(int64_t(P.Y) - SafeRound(Height / m / 2))}};
-  Compose(Bitmap, v, Marks != 0, Frame != 0, false);
+  Compose(C, v, Marks, Frame, false);
+}
+
+bool TGeoMap::CopyToBMP(TBitmap& Bitmap, const TPoint& P, double Scale, int32_t Width, int32_t Height, int32_t Marks,
+                        int32_t Frame) {
+  if (!ExtentOk(Width, Height) || !std::isfinite(Scale) || Scale <= 0) return false;
+  Bitmap.SetPixelFormat(pf24bit);
+  Bitmap.SetSize(Width, Height);
+  ComposeAround(Bitmap.GetCanvas(), P, Scale, Width, Height, Marks != 0, Frame != 0);
   return true;
 }
 
 bool TGeoMap::PrintIt(double Scale) {
   TPrinter& p = *Printer();
-  if (p.GetPrinting() || GetWidth() <= 0 || GetHeight() <= 0) return false;
-  ConstructInternalMapImg();
+  const int32_t W = GetWidth(), H = GetHeight();
+  if (p.GetPrinting() || W <= 0 || H <= 0) return false;
   p.SetTitle(mapImgName_.empty() ? GetName() : ExtractFileName(mapImgName_));
   p.BeginDoc();
   const double pw = p.GetPageWidth(), ph = p.GetPageHeight();
   double k = std::isfinite(Scale) && Scale > 0 ? Scale * PageScale(p) : 0.0;
-  if (k <= 0 || GetWidth() * k > pw || GetHeight() * k > ph) k = std::min(pw / GetWidth(), ph / GetHeight());
-  const int32_t w = std::max(1, SafeRound(GetWidth() * k)), h = std::max(1, SafeRound(GetHeight() * k));
-  const int32_t x = SafeRound((pw - w) / 2), y = SafeRound((ph - h) / 2);
-  PutOnPage(p, *work_, TRect{0, 0, GetWidth(), GetHeight()}, TRect{x, y, x + w, y + h});
+  if (k <= 0 || W * k > pw || H * k > ph) k = std::min(pw / W, ph / H);
+  const int32_t w = SafeRound(W * k), h = SafeRound(H * k);
+  ComposeScaled(p.GetCanvas(), TRect{0, 0, W, H}, SafeRound((pw - w) / 2), SafeRound((ph - h) / 2), k);
   p.EndDoc();
   return true;
 }
 
 bool TGeoMap::CopyToOpenPrinter(int32_t& X, int32_t& Y, double Scale) {
   TPrinter& p = *Printer();
-  if (!p.GetPrinting() || GetWidth() <= 0 || GetHeight() <= 0) return false;
-  ConstructInternalMapImg();
+  const int32_t W = GetWidth(), H = GetHeight();
+  if (!p.GetPrinting() || W <= 0 || H <= 0) return false;
   const double k = std::isfinite(Scale) && Scale > 0 ? std::min(Scale, 100.0) : PageScale(p);
-  const int32_t w = std::max(1, SafeRound(GetWidth() * k)), h = std::max(1, SafeRound(GetHeight() * k));
-  PutOnPage(p, *work_, TRect{0, 0, GetWidth(), GetHeight()}, TRect{X, Y, X + w, Y + h});
-  X += w;
-  Y += h;
+  ComposeScaled(p.GetCanvas(), TRect{0, 0, W, H}, X, Y, k);
+  X += SafeRound(W * k);
+  Y += SafeRound(H * k);
   return true;
 }
 
 void TGeoMap::CalcExtentsOfPrint(const TRect& Area, int32_t Scale, int32_t& Width, int32_t& Height) const {
-  const double k = PageScale(*Printer()) * (Scale > 0 ? Scale : 100) / 100.0;
-  Width = SafeRound(std::abs(double(Area.Right) - Area.Left) * k);
-  Height = SafeRound(std::abs(double(Area.Bottom) - Area.Top) * k);
+  const TRect part = ScaledRect(WithinControl(Area, GetWidth(), GetHeight()), AreaScale(*Printer(), Scale));
+  Width = std::max(0, part.Width());
+  Height = std::max(0, part.Height());
 }
 
 bool TGeoMap::CopyToOpenPrinter(const TRect& Area, int32_t X, int32_t Y, int32_t Scale) {
   TPrinter& p = *Printer();
   if (!p.GetPrinting()) return false;
-  TRect a = TRect{std::min(Area.Left, Area.Right), std::min(Area.Top, Area.Bottom), std::max(Area.Left, Area.Right),
-                  std::max(Area.Top, Area.Bottom)}
-                .Intersect(TRect{0, 0, GetWidth(), GetHeight()});
-  if (a.IsEmpty()) return false;
-  ConstructInternalMapImg();
-  int32_t w = 0, h = 0;
-  CalcExtentsOfPrint(a, Scale, w, h);
-  if (w <= 0 || h <= 0) return false;
-  PutOnPage(p, *work_, a, TRect{X, Y, X + w, Y + h});
+  const TRect a = WithinControl(Area, GetWidth(), GetHeight());
+  if (a.IsEmpty() || ScaledRect(a, AreaScale(p, Scale)).IsEmpty()) return false;
+  ComposeScaled(p.GetCanvas(), a, X, Y, AreaScale(p, Scale));
   return true;
 }
 
 bool TGeoMap::CopyToOpenPrinter(const TPoint& P, int32_t X, int32_t Y, int32_t Width, int32_t Height, int32_t Scale) {
   TPrinter& p = *Printer();
   if (!p.GetPrinting() || !ExtentOk(Width, Height)) return false;
-  TBitmap b;
-  if (!CopyToBMP(b, P, (Scale > 0 ? Scale : 100) / 100.0, Width, Height, 1, 1)) return false;
   TCanvas& c = p.GetCanvas();
   TCanvasStateSaver saved(c);
-  c.SetCopyMode(cmSrcCopy);
-  c.Draw(X, Y, b);
+  const TPoint o = c.GetOrigin();
+  c.SetOrigin(o.X + X, o.Y + Y);
+  ComposeAround(c, P, (Scale > 0 ? Scale : 100) / 100.0, Width, Height, true, true);
   return true;
 }
 

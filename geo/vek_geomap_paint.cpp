@@ -27,20 +27,48 @@ void TGeoMap::ConstructInternalMapImg() {
   const int32_t W = GetWidth(), H = GetHeight();
   if (work_->GetHeight() < H || work_->GetWidth() < W)
     work_->SetSize(std::max(work_->GetWidth(), W), std::max(work_->GetHeight(), H));
-  Compose(*work_, TView{W, H, magnification_, topLeft_}, true, true, true);
+  Compose(work_->GetCanvas(), TView{W, H, magnification_, topLeft_}, true, true, true);
 }
 
 TPoint TGeoMap::ToControl(const TView& V, double X, double Y) const {
   return TPoint{SafeRound((X - V.TL.X) * V.M), SafeRound((Y - V.TL.Y) * V.M)};
 }
 
-void TGeoMap::Compose(TBitmap& Target, const TView& V, bool Landmarks, bool Frame, bool UseCache) {
-  TCanvas& c = Target.GetCanvas();
+TPoint TGeoMap::MapImageToCanvas(const TPoint& P) const {
+  return composing_ ? ToControl(*composing_, P.X, P.Y) : MapImageToControl(P);
+}
+
+namespace {
+// DrawFrame with every ring U pixels thick: the inner ring of a two-ring style first, from
+// the inside out, then the outer one from the outside in, so each call overwrites only what
+// belongs to its own ring.
+void DrawThickFrame(TCanvas& C, TFrameStyle Style, int32_t W, int32_t H, int32_t U) {
+  auto frame = [&](int32_t i) {
+    DrawFrame(C, Style, i, i, W - 1 - i, H - 1 - i, clWhite, TColor(0xC0C0C0), TColor(0x808080), clBlack,
+              clBlack);
+  };
+  if (U > 1 && Style != fsSingle)
+    for (int32_t i = 2 * U - 2; i >= U - 1; --i) frame(i);
+  for (int32_t i = 0; i < U; ++i) frame(i);
+}
+}  // namespace
+
+void TGeoMap::Compose(TCanvas& c, TView V, bool Landmarks, bool Frame, bool UseCache) {
   TCanvasStateSaver saved(c);
-  c.SetClipRect(TRect{0, 0, V.W, V.H});
+  V.S = double(c.GetPixelsPerInch()) / TFont::PixelsPerInch;
+  V.U = std::max(1, SafeRound(V.S));
+  const TView* outer = composing_;
+  composing_ = &V;
+  struct TRestore {
+    const TView*& Slot;
+    const TView* Old;
+    ~TRestore() { Slot = Old; }
+  } restore{composing_, outer};
+  // Within a clip the caller set (a part of a print), never beyond the view.
+  c.SetClipRect(c.GetClipRect().Intersect(TRect{0, 0, V.W, V.H}));
   c.GetPen().SetStyle(psSolid);
   c.GetPen().SetMode(pmCopy);
-  c.GetPen().SetWidth(1);
+  c.GetPen().SetWidth(V.U);
   c.SetCopyMode(cmSrcCopy);
   const bool empty = (GetComponentState() & csDesigning) || mapImgName_.empty();
   if (empty) {
@@ -50,29 +78,26 @@ void TGeoMap::Compose(TBitmap& Target, const TView& V, bool Landmarks, bool Fram
     c.FillRect(TRect{0, 0, V.W, V.H});
     c.SetFont(GetFont());
     c.GetFont().SetColor(colorFrame_);
-    c.TextOut(10, 10, emptyMsg_);
+    c.TextOut(SafeRound(10 * V.S), SafeRound(10 * V.S), emptyMsg_);
   } else if (GetVisible() || !UseCache) {
     c.GetPen().SetColor(colorBackGnd_);
     c.GetBrush().SetStyle(bsSolid);
     c.GetBrush().SetColor(colorBackGnd_);
     // Where the map covers the whole view the background would only be overwritten.
-    if (!DrawMapImage(Target, V, UseCache, true)) {
+    if (!DrawMapImage(c, V, UseCache, true)) {
       c.FillRect(TRect{0, 0, V.W, V.H});
-      DrawMapImage(Target, V, UseCache, false);
+      DrawMapImage(c, V, UseCache, false);
     }
     if (showGraticule_ != sgNone) DrawGraticule(c, V);
     if (Landmarks) DrawLandMarks(c, V);
     if (OnDataRendered) OnDataRendered(this, c);
     if (Landmarks) DrawHighLight(c, V);
   }
-  if (Frame)
-    DrawFrame(c, frameStyle_, 0, 0, V.W - 1, V.H - 1, clWhite, TColor(0xC0C0C0), TColor(0x808080), clBlack,
-              clBlack);
+  if (Frame) DrawThickFrame(c, frameStyle_, V.W, V.H, V.U);
 }
 
-bool TGeoMap::DrawMapImage(TBitmap& Target, const TView& V, bool UseCache, bool OnlyIfCovering) {
+bool TGeoMap::DrawMapImage(TCanvas& c, const TView& V, bool UseCache, bool OnlyIfCovering) {
   if (mapBitmap_->Empty()) return false;
-  TCanvas& c = Target.GetCanvas();
   const double M = V.M;
   if (UseCache && (cacheMag_ != M || cacheSmooth_ != antiAlias_) && M < cacheMagLimit_) {
     int32_t cw = std::max(1, SafeRound(mapWidth_ * M)), ch = std::max(1, SafeRound(mapHeight_ * M));
@@ -119,8 +144,9 @@ bool TGeoMap::DrawMapImage(TBitmap& Target, const TView& V, bool UseCache, bool 
 // ---------------------------------------------------------------------------------------------
 // Graticule and calibration marks
 
-void TGeoMap::DrawCalibMark(TCanvas& C, TPoint P) {
+void TGeoMap::DrawCalibMark(TCanvas& C, TPoint P, double S) {
   const int32_t x = P.X, y = P.Y;
+  const int32_t r8 = SafeRound(8 * S), r9 = SafeRound(9 * S), r10 = SafeRound(10 * S);
   auto diamond = [&](int32_t r) {
     C.MoveTo(x - r, y);
     C.LineTo(x, y - r);
@@ -129,15 +155,15 @@ void TGeoMap::DrawCalibMark(TCanvas& C, TPoint P) {
     C.LineTo(x - r, y);
   };
   C.GetPen().SetColor(colorCalibPoints_);
-  C.MoveTo(x - 8, y);
-  C.LineTo(x + 8, y);
-  C.MoveTo(x, y - 8);
-  C.LineTo(x, y + 8);
-  diamond(8);
+  C.MoveTo(x - r8, y);
+  C.LineTo(x + r8, y);
+  C.MoveTo(x, y - r8);
+  C.LineTo(x, y + r8);
+  diamond(r8);
   C.GetPen().SetColor(clWhite);
-  diamond(9);
+  diamond(r9);
   C.GetPen().SetColor(colorCalibPoints_);
-  diamond(10);
+  diamond(r10);
 }
 
 void TGeoMap::DrawGraticule(TCanvas& C, const TView& V) {
@@ -187,7 +213,7 @@ void TGeoMap::DrawParabolicGraticule(TCanvas& C, const TView& V) {
       }
     }
     if (marks)
-      for (int32_t i = 1; i <= np; ++i) DrawCalibMark(C, ToControl(V, g.Points[i].X, g.Points[i].Y));
+      for (int32_t i = 1; i <= np; ++i) DrawCalibMark(C, ToControl(V, g.Points[i].X, g.Points[i].Y), V.S);
   }
 }
 
@@ -263,7 +289,7 @@ void TGeoMap::DrawPointGraticule(TCanvas& C, const TView& V) {
     }
   }
   if (marks)
-    for (int32_t i = 1; i <= nq; ++i) DrawCalibMark(C, ToControl(V, d.CalQuads[i].X, d.CalQuads[i].Y));
+    for (int32_t i = 1; i <= nq; ++i) DrawCalibMark(C, ToControl(V, d.CalQuads[i].X, d.CalQuads[i].Y), V.S);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -330,11 +356,24 @@ void TGeoMap::DrawHighLight(TCanvas& C, const TView& V) {
 
 void DrawLandMarkSymbolOnCanvas(TCanvas& Canvas, int32_t X, int32_t Y, TLandMarkElement Element, TColor ColFG,
                                 TColor ColBG, int32_t Size, int32_t Direction, int32_t Length, bool Transparent) {
-  const int32_t s = std::clamp(Size, 0, MaxSymbolExtent), L = std::clamp(Length, 0, MaxSymbolExtent);
+  // Sizes are screen pixels; on a canvas of another resolution (a printer page) each is k
+  // device pixels, as a font's points are, and lines are u device pixels wide. A line that
+  // must cover its end pixel reaches e further (one pixel on the screen; a wider pen's round
+  // ends cover it already).
+  const double k = double(Canvas.GetPixelsPerInch()) / TFont::PixelsPerInch;
+  auto px = [&](int32_t v) { return Round(v * k); };
+  const int32_t s = px(std::clamp(Size, 0, MaxSymbolExtent)), L = px(std::clamp(Length, 0, MaxSymbolExtent));
+  const int32_t u = std::max(1, Round(k)), e = u == 1 ? 1 : 0;
   const int32_t x = X, y = Y;
   const double a = double(Direction % 360) * std::numbers::pi / 180.0;
   TPen& pen = Canvas.GetPen();
   TBrush& brush = Canvas.GetBrush();
+  struct TWidthBack {
+    TPen& Pen;
+    int32_t Width;
+    ~TWidthBack() { Pen.SetWidth(Width); }
+  } widthBack{pen, pen.GetWidth()};
+  pen.SetWidth(u);
   auto line = [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     Canvas.MoveTo(x1, y1);
     Canvas.LineTo(x2, y2);
@@ -365,15 +404,15 @@ void DrawLandMarkSymbolOnCanvas(TCanvas& Canvas, int32_t X, int32_t Y, TLandMark
     case lmCross:
       if (!Transparent) {
         pen.SetColor(ColBG);
-        for (int32_t dx = -1; dx <= 1; ++dx)
-          for (int32_t dy = -1; dy <= 1; ++dy) {
-            line(x + dx, y + dy - s, x + dx, y + dy + s + 1);
-            line(x + dx - s, y + dy, x + dx + s + 1, y + dy);
+        for (int32_t dx = -u; dx <= u; dx += u)
+          for (int32_t dy = -u; dy <= u; dy += u) {
+            line(x + dx, y + dy - s, x + dx, y + dy + s + e);
+            line(x + dx - s, y + dy, x + dx + s + e, y + dy);
           }
       }
       fg();
-      line(x, y - s, x, y + s + 1);
-      line(x - s, y, x + s + 1, y);
+      line(x, y - s, x, y + s + e);
+      line(x - s, y, x + s + e, y);
       break;
     case lmSquare:
       if (Transparent) {
@@ -384,7 +423,7 @@ void DrawLandMarkSymbolOnCanvas(TCanvas& Canvas, int32_t X, int32_t Y, TLandMark
         squareOutline();
         fg();
         fillWith();
-        Canvas.Rectangle(x - s + 1, y - s + 1, x + s, y + s);
+        Canvas.Rectangle(x - s + u, y - s + u, x + s - u + 1, y + s - u + 1);
       }
       break;
     case lmTriangle: {
@@ -444,9 +483,9 @@ void DrawLandMarkSymbolOnCanvas(TCanvas& Canvas, int32_t X, int32_t Y, TLandMark
         squareOutline();
         fg();
         fillWith();
-        Canvas.Rectangle(x - s + 1, y - s + 1, x + s, y + s);
-        line(x - s + 1, y + s - 1, x + s, y - s);
-        line(x + s - 1, y + s - 1, x - s, y - s);
+        Canvas.Rectangle(x - s + u, y - s + u, x + s - u + 1, y + s - u + 1);
+        line(x - s + u, y + s - u, x + s, y - s);
+        line(x + s - u, y + s - u, x - s, y - s);
       }
       break;
     case lmSpade:
@@ -461,8 +500,8 @@ void DrawLandMarkSymbolOnCanvas(TCanvas& Canvas, int32_t X, int32_t Y, TLandMark
       break;
     default:
       fg();
-      line(x - 4, y, x + 5, y);
-      line(x, y - 4, x, y + 5);
+      line(x - px(4), y, x + px(4) + e, y);
+      line(x, y - px(4), x, y + px(4) + e);
       break;
   }
 }

@@ -86,23 +86,28 @@ inline bool LoadWorld(vek::TGeoMap& Map, const std::string& OutDir = "") {
 }
 
 /// Names the capitals beside their symbols once the map is zoomed in far enough to read them.
+/// Offsets are screen pixels, scaled to the canvas's resolution, so a print names them as the
+/// screen does.
 inline void LabelCapitals(vek::TGeoMap& Map) {
   Map.OnDrawLandmark = [&Map](vek::TObject*, bool& Handled, vek::TCanvas& C, vek::TPoint P,
                               const vek::TLandMark& L) {
     if (L.LMClass != kCapitalClass || Map.GetMagnification() < 1.5) return;
-    if (P.X <= 0 || P.Y <= 0 || P.X >= Map.GetWidth() || P.Y >= Map.GetHeight()) return;
+    const vek::TRect view = C.GetClipRect();  // the picture being composed, screen or page
+    if (P.X <= view.Left || P.Y <= view.Top || P.X >= view.Right || P.Y >= view.Bottom) return;
     vek::DrawLandMarkSymbolOnCanvas(C, P.X, P.Y, L.Element, L.ColorFG, L.ColorBG, L.Size, L.Direction, L.Length,
                                     L.Transparent);
     vek::TCanvasStateSaver saved(C);
+    const double k = C.GetPixelsPerInch() / 96.0;
+    auto px = [k](int32_t v) { return vek::Round(v * k); };
     C.GetFont().SetSize(8);
     C.GetBrush().SetStyle(vek::bsClear);
     // Landmark files keep no identifiers; the user tag is the capital's row of CountryData.
     std::string name = L.UserTag >= 1 && L.UserTag <= vek::kNumCountries ? vek::CountryData[L.UserTag].Capital.Str()
                                                                          : L.Identifier.Str();
     C.GetFont().SetColor(vek::clBlack);
-    C.TextOut(P.X + 6, P.Y - 6, name);
+    C.TextOut(P.X + px(6), P.Y - px(6), name);
     C.GetFont().SetColor(vek::clWhite);
-    C.TextOut(P.X + 5, P.Y - 7, name);
+    C.TextOut(P.X + px(5), P.Y - px(7), name);
     Handled = true;
   };
 }

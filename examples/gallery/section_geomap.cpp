@@ -2,7 +2,6 @@
 // CountryData, in the map viewer of examples/mapview; Europe zoomed in with its graticule and
 // the capitals named; the landmark symbols; the map printed to PDF, and a 300-dpi print beside
 // the screen picture enlarged to the same page.
-#include <cstdio>
 #include <string>
 
 #include "examples/mapview/mapview_world.h"
@@ -39,21 +38,17 @@ void PrintAt300Dpi(gallery::Context& ctx, TGeoMap& map, const std::string& tag, 
   p.SetFileName(ctx.OutFile("geomap_print300_" + tag + ".pdf"));
   p.SetOrientation(poLandscape);
   p.SetPixelsPerInch(300);
-  p.SetPagePictures(true);
+  // The pages (3508 x 2480 pixels each) go into the PDF; the reader also gets the first one
+  // reduced and the crops, taken from the page pixels as they are printed.
+  TBitmap composed, enlarged;
   p.BeginDoc();
   int32_t x = 0, y = 0;
   map.CopyToOpenPrinter(x, y, 0.0);
+  composed.Assign(*p.GetCanvas().GetTarget());
   p.NewPage();
   PrintControl(map, 0, 0, p);
+  enlarged.Assign(*p.GetCanvas().GetTarget());
   p.EndDoc();
-  p.SetPagePictures(false);
-  const std::vector<std::string> files = p.GetOutputFiles();
-  if (files.size() != 3) return;
-  TBitmap composed, enlarged;
-  composed.LoadFromFile(files[1]);
-  enlarged.LoadFromFile(files[2]);
-  std::remove(files[1].c_str());  // 3508 x 2480 each: the reader gets the reduced page and the crops
-  std::remove(files[2].c_str());
   ctx.AddPicture("geomap_print300_" + tag + ".pdf",
                  what + " printed at 300 dpi (page 1: composed on the page; page 2: the screen picture enlarged)");
   const double k = 300.0 / 96;

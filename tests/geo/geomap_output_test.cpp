@@ -337,3 +337,29 @@ TEST(GeoMapPrinting, PartialPrintsMatchTheirExtentsAndTheWholePrint) {
   EXPECT_EQ(Px(page, w / 2, 1300 + h + 2), clWhite);
   p.EndDoc();
 }
+
+TEST(GeoMapPrinting, PrintedFrameRingsAreOneScreenPixelThickEach) {
+  Headless();
+  PagePrinter pp(Temp("frame.pdf"));
+  Printer()->SetPagePictures(false);
+  TGeoMap map(nullptr);
+  TKnownMap km;
+  km.Install(map);
+  TPrinter& p = *Printer();
+  p.BeginDoc();
+  const TBitmap& page = *p.GetCanvas().GetTarget();
+  struct Case {
+    TFrameStyle style;
+    std::vector<TColor> left;  // from the left edge inwards, one entry per ring
+  };
+  for (const Case& c : {Case{fsSingle, {clBlack}}, Case{fsLowered, {TColor(0x808080), clBlack}},
+                        Case{fsRaised, {TColor(0xC0C0C0), clWhite}}}) {
+    map.SetFrameStyle(c.style);
+    ASSERT_TRUE(map.CopyToOpenPrinter(TPoint{300, 200}, 0, 0, 200, 200, 100));
+    int x = 0;
+    for (TColor ring : c.left)
+      for (int i = 0; i < 3; ++i, ++x) EXPECT_EQ(Px(page, x, 100), ring) << int(c.style) << " column " << x;
+    EXPECT_LT(test::ChannelDifference(Px(page, x, 100), TKnownMap::ColorAt(200 + x, 200)), 8) << int(c.style);
+  }
+  p.EndDoc();
+}

@@ -56,6 +56,25 @@ static_assert(sizeof(CTElem) == 44, "CTElem: 25 bytes, padding to the floats, 12
 /// Unit of the coordinates of a table.
 enum CoordUnitType : uint8_t { cuUnknown, cuPixel, cuNanoM, cuPicoM, cuAngstrom };
 
+/// Most bonds a table holds: ten connections per atom, each bond listed by both of its atoms.
+inline constexpr int32_t MaxCTBonds = MaxCTAtoms * MaxCTConn / 2;
+
+/// Why the last structure-file read returned false (TCTab::GetReadErrorCode); the first
+/// problem found is kept. GetReadError gives it in words with the numbers involved.
+enum TCTabReadError : uint8_t {
+  ctreNone,          ///< the read returned true (or no read yet)
+  ctreNoCounts,      ///< the input ended before the counts line (or the clear-text counts)
+  ctreBadCounts,     ///< the counts name no atoms (or are not numbers), or a negative bond count
+  ctreV3000,         ///< a V3000 record, which is not read
+  ctreTooManyAtoms,  ///< more atoms than a table holds (MaxCTAtoms)
+  ctreTooManyBonds,  ///< more bonds than a table holds (MaxCTBonds), or than one atom holds (MaxCTConn)
+  ctreCutShort,      ///< the atom or bond block (or the clear-text table) ends early
+  ctreBadBond,       ///< a bond names an atom outside the structure, or the same atom twice
+  ctreQueryBond,     ///< a bond type outside 1..4 (entered as a single bond)
+  ctreBadField,      ///< a clear-text field outside its range (stored as 0)
+  ctreNoMarker,      ///< no "/CONTAB" or "/CTABG" marker
+};
+
 /// Clears an atom record: all bytes 0, coordinates 0.0, DrawInfo $80000000.
 void ClearCTElem(CTElem& Elem);
 
@@ -369,7 +388,14 @@ public:
   // MDL formats (connection table, molfile, SD) use "." and an unconvertible field reads as 0.
   // In the free-format clear-text tables (CONTAB, CTABG) a token that is not a number raises
   // EInOutError. Writers
-  // use "." as the decimal separator in every locale.
+  // use "." as the decimal separator in every locale. After a read that returned false,
+  // GetReadErrorCode and GetReadError tell why; a structure larger than the table, for one,
+  // reads "the structure has 70 atoms, more than the 63 a connection table holds".
+
+  /// Why the last read returned false (ctreNone after one that returned true).
+  TCTabReadError GetReadErrorCode() const { return readErrorCode_; }
+  /// The same in words, with the counts involved; "" after a read that returned true.
+  const std::string& GetReadError() const { return readError_; }
 
   /// MDL connection table (counts line, atom block, bond block) from the file's position;
   /// coordinates are rescaled into 0..32767 (the wider scale of 800 x 600 applies).
@@ -467,6 +493,11 @@ private:
   bool ringListFull_ = false;
   bool trace_ = false;
   std::string traceDir_;
+  // Why the last read returned false: the first problem a reader noted (ReadFailed).
+  TCTabReadError readErrorCode_ = ctreNone;
+  std::string readError_;
+  void ReadStarted();
+  void ReadFailed(TCTabReadError Code, const std::string& Text);
   friend struct TCTabFileAccess;
   friend struct TSubStrucSearch;
 };

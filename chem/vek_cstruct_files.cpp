@@ -232,24 +232,52 @@ void Rescale(TCTab& t, const double (*c)[3], int32_t n) {
     }
 }
 
+std::string Num(int32_t v) { return std::to_string(v); }
+
+std::string TooManyAtomsText(int32_t n) {
+  return "the structure has " + Num(n) + " atoms, more than the " + Num(MaxCTAtoms) + " a connection table holds";
+}
+
+std::string TooManyBondsText(int32_t n) {
+  return "the structure has " + Num(n) + " bonds, more than the " + Num(MaxCTBonds) + " a connection table holds";
+}
+
+std::string AtomBondsText(int32_t a) {
+  return "atom " + Num(a) + " has more than " + Num(MaxCTConn) + " bonds, the most a connection table holds for one atom";
+}
+
 } // namespace
+
+void TCTab::ReadStarted() {
+  readErrorCode_ = ctreNone;
+  readError_.clear();
+}
+
+void TCTab::ReadFailed(TCTabReadError Code, const std::string& Text) {
+  if (readErrorCode_ != ctreNone)
+    return; // the first problem is the one to tell
+  readErrorCode_ = Code;
+  readError_ = Text;
+}
 
 // Shared by the file and stream readers of connection tables and molfiles.
 struct TCTabFileAccess {
   // Accepted tells whether the counts were acceptable (the table was cleared and filled).
   static bool ReadCTab(TCTab& t, LineSource& in, bool& accepted) {
     accepted = false;
-    if (in.AtEnd())
+    if (in.AtEnd()) {
+      t.ReadFailed(ctreNoCounts, "the input ends before the counts line");
       return false;
+    }
     const std::string counts = in.Next();
     const int32_t na = IntField(counts, 1, 3);
     int32_t nb = IntField(counts, 4, 6);
-    if (na < 1 || na > MaxCTAtoms)
+    if (!CountsAcceptable(t, na, nb))
       return false;
     accepted = true;
+    bool ok = nb <= MaxCTBonds;
     t.Clear();
     t.SetNumAtoms(na);
-    bool ok = true;
     double coords[MaxCTAtoms + 1][3] = {};
     int32_t atoms = 0;
     for (; atoms < na && !in.AtEnd(); ++atoms) {
@@ -263,41 +291,79 @@ struct TCTabFileAccess {
       e.AtWeight = MassNumber(e.AtNum, IntField(line, 35, 36));
       e.Charge = ChargeFromCode(IntField(line, 37, 39));
     }
-    if (atoms < na)
+    if (atoms < na) {
+      t.ReadFailed(ctreCutShort, "the atom block ends after " + Num(atoms) + " of " + Num(na) + " atoms");
       return false; // cut short: no bond block follows
+    }
     if (nb < 0) {
       ok = false;
       nb = 0;
     }
     int32_t bonds = 0;
+    int32_t degree[MaxCTAtoms + 1] = {};
     for (; bonds < nb && !in.AtEnd(); ++bonds) {
       const std::string line = in.Next();
-      ok = EnterBond(t, IntField(line, 1, 3), IntField(line, 4, 6), IntField(line, 7, 9)) && ok;
+      ok = EnterBond(t, bonds + 1, IntField(line, 1, 3), IntField(line, 4, 6), IntField(line, 7, 9), degree) && ok;
     }
-    if (bonds < nb)
+    if (bonds < nb) {
+      t.ReadFailed(ctreCutShort, "the bond block ends after " + Num(bonds) + " of " + Num(nb) + " bonds");
       return false; // bonds stay one-sided and the coordinates 0
+    }
     t.MakeSymmetricConnections();
     Rescale(t, coords, na);
     return ok;
   }
 
-  // Enters a bond from a file; false for a query type (entered as single), an atom outside the
-  // table or a self-bond (not entered) or a full list.
-  static bool EnterBond(TCTab& t, int32_t a, int32_t b, int32_t type) {
+  // The counts line of a V2000 block: false (and why) unless the table can take it. A bond
+  // count beyond the table's capacity is noted but read, as far as the lists hold.
+  static bool CountsAcceptable(TCTab& t, int32_t na, int32_t nb) {
+    if (na > MaxCTAtoms) {
+      t.ReadFailed(ctreTooManyAtoms, TooManyAtomsText(na));
+      return false;
+    }
+    if (na < 1) {
+      t.ReadFailed(ctreBadCounts, "the counts line names no atoms");
+      return false;
+    }
+    if (nb < 0)
+      t.ReadFailed(ctreBadCounts, "the counts line names " + Num(nb) + " bonds");
+    else if (nb > MaxCTBonds)
+      t.ReadFailed(ctreTooManyBonds, TooManyBondsText(nb));
+    return true;
+  }
+
+  // Enters bond number j of a file; false (and why) for a query type (entered as single), an
+  // atom outside the table or a self-bond (not entered), or an atom with more bonds than its
+  // list holds (Degree counts each atom's distinct partners so far; the bond beyond ten is lost,
+  // whichever of its atoms is full).
+  static bool EnterBond(TCTab& t, int32_t j, int32_t a, int32_t b, int32_t type, int32_t (&Degree)[MaxCTAtoms + 1]) {
     bool ok = true;
     if (type < 1 || type > 4) {
+      t.ReadFailed(ctreQueryBond, "bond " + Num(j) + " has the query type " + Num(type) + " (read as a single bond)");
       ok = false;
       type = 1;
     }
     const int32_t n = t.GetNumAtoms();
-    if (a < 1 || a > n || b < 1 || b > n || a == b)
+    if (a < 1 || a > n || b < 1 || b > n || a == b) {
+      t.ReadFailed(ctreBadBond, "bond " + Num(j) + " joins atoms " + Num(a) + " and " + Num(b) +
+                                    ", which are not two atoms of the structure");
       return false;
+    }
+    if (!t.ListsPartner(a, b) && !t.ListsPartner(b, a)) {
+      for (int32_t end : {a, b})
+        if (++Degree[end] > MaxCTConn) {
+          t.ReadFailed(ctreTooManyBonds, AtomBondsText(end));
+          ok = false;
+        }
+    }
     return t.EnterConn(a, b, type) && ok;
   }
 
   static bool ReadMol(TCTab& t, LineSource& in) {
-    if (in.AtEnd())
+    if (in.AtEnd()) {
+      t.ReadFailed(ctreNoCounts, "the input ends before the counts line");
       return false;
+    }
     const std::string name = in.Next();
     for (int k = 0; k < 2; ++k)
       if (!in.AtEnd())
@@ -353,6 +419,9 @@ struct TCTabFileAccess {
   }
 
   static bool ReadSD(TCTab& t, LineSource& in, TPropRec& props);
+  static bool ClearTextCounts(TCTab& t, TTextFile& F, int32_t& Lines, int32_t& N);
+  template <class ReadAtom>
+  static bool ClearTextAtoms(TCTab& t, TTextFile& F, int32_t Lines, int32_t NameLines, int32_t N, ReadAtom Fields);
 
   // Partners named beyond NumAtoms would point at empty slots; false when there were any.
   static bool DropDanglingPartners(TCTab& t) {
@@ -368,23 +437,27 @@ struct TCTabFileAccess {
 };
 
 bool TCTab::ReadFromMDLCTabFile(TTextFile& F) {
+  ReadStarted();
   FileLines in(F);
   bool accepted = false;
   return TCTabFileAccess::ReadCTab(*this, in, accepted);
 }
 
 bool TCTab::ReadFromMDLCTabStream(TStream& S) {
+  ReadStarted();
   StreamLines in(S);
   bool accepted = false;
   return TCTabFileAccess::ReadCTab(*this, in, accepted);
 }
 
 bool TCTab::ReadFromMDLMolFile(TTextFile& F) {
+  ReadStarted();
   FileLines in(F);
   return TCTabFileAccess::ReadMol(*this, in);
 }
 
 bool TCTab::ReadFromMDLMolStream(TStream& S) {
+  ReadStarted();
   StreamLines in(S);
   return TCTabFileAccess::ReadMol(*this, in);
 }
@@ -434,17 +507,24 @@ bool TCTabFileAccess::ReadSD(TCTab& t, LineSource& in, TPropRec& props) {
   int32_t got = 0;
   while (got < 4 && !in.AtEnd()) {
     head[got] = in.Next();
-    if (head[got++] == kRecordEnd)
+    if (head[got++] == kRecordEnd) {
+      t.ReadFailed(ctreNoCounts, "the record ends before its counts line");
       return false;
+    }
   }
   const std::string& counts = head[3];
   const int32_t na = got == 4 ? IntField(counts, 1, 3) : 0;
   const int32_t nbCount = IntField(counts, 4, 6);
   // V3000 records keep their counts elsewhere (and may have more atoms than the table holds):
   // refused like any unacceptable count.
-  const bool accepted =
-      got == 4 && na >= 1 && na <= MaxCTAtoms && counts.find("V3000") == std::string::npos;
-  bool ok = accepted;
+  bool accepted = false;
+  if (got < 4)
+    t.ReadFailed(ctreNoCounts, "the record ends before its counts line");
+  else if (counts.find("V3000") != std::string::npos)
+    t.ReadFailed(ctreV3000, "V3000 records are not read");
+  else
+    accepted = CountsAcceptable(t, na, nbCount);
+  bool ok = accepted && nbCount <= MaxCTBonds;
   std::string line;
   bool pending = false; // line holds a line read past the blocks, not yet looked at
   if (accepted) {
@@ -453,8 +533,9 @@ bool TCTabFileAccess::ReadSD(TCTab& t, LineSource& in, TPropRec& props) {
     t.SetNumAtoms(na);
     double coords[MaxCTAtoms + 1][3] = {};
     bool complete = true;
+    int32_t atoms = 0, bonds = 0;
     // Fixed columns, as in the molfile: fields may touch ("1.0000-1000.0000").
-    for (int32_t i = 1; i <= na && complete; ++i) {
+    for (int32_t i = 1; i <= na && complete; ++i, ++atoms) {
       complete = !in.AtEnd();
       if (!complete)
         break;
@@ -474,7 +555,10 @@ bool TCTabFileAccess::ReadSD(TCTab& t, LineSource& in, TPropRec& props) {
     }
     const int32_t nb = std::max(nbCount, 0);
     ok = ok && nbCount >= 0;
-    for (int32_t j = 1; j <= nb && complete; ++j) {
+    if (!complete)
+      t.ReadFailed(ctreCutShort, "the atom block ends after " + Num(atoms) + " of " + Num(na) + " atoms");
+    int32_t degree[MaxCTAtoms + 1] = {};
+    for (int32_t j = 1; j <= nb && complete; ++j, ++bonds) {
       complete = !in.AtEnd();
       if (!complete)
         break;
@@ -484,8 +568,10 @@ bool TCTabFileAccess::ReadSD(TCTab& t, LineSource& in, TPropRec& props) {
         pending = true;
         break;
       }
-      ok = EnterBond(t, IntField(line, 1, 3), IntField(line, 4, 6), IntField(line, 7, 9)) && ok;
+      ok = EnterBond(t, j, IntField(line, 1, 3), IntField(line, 4, 6), IntField(line, 7, 9), degree) && ok;
     }
+    if (atoms == na && bonds < nb)
+      t.ReadFailed(ctreCutShort, "the bond block ends after " + Num(bonds) + " of " + Num(nb) + " bonds");
     if (complete) {
       t.MakeSymmetricConnections();
       Rescale(t, coords, na);
@@ -555,11 +641,13 @@ bool TCTabFileAccess::ReadSD(TCTab& t, LineSource& in, TPropRec& props) {
 }
 
 bool TCTab::ReadFromMDLSDFile(TTextFile& F, TPropRec& Props) {
+  ReadStarted();
   FileLines in(F);
   return TCTabFileAccess::ReadSD(*this, in, Props);
 }
 
 bool TCTab::ReadFromMDLSDStream(TStream& S, TPropRec& Props) {
+  ReadStarted();
   StreamLines in(S);
   return TCTabFileAccess::ReadSD(*this, in, Props);
 }
@@ -647,91 +735,120 @@ bool ReadNameLines(TTextFile& f, int64_t count, std::string& name) {
 
 } // namespace
 
-bool TCTab::ReadConnTabBody(TTextFile& F) {
+// The line and atom counts of a clear-text table (on the marker line); false (and why) unless
+// the table can take them.
+bool TCTabFileAccess::ClearTextCounts(TCTab& t, TTextFile& F, int32_t& Lines, int32_t& N) {
+  if (!ReadNum(F, Lines) || !ReadNum(F, N)) {
+    t.ReadFailed(ctreNoCounts, "the input ends before the line and atom counts");
+    return false;
+  }
+  F.ReadLn();
+  if (Lines <= 0) {
+    t.ReadFailed(ctreBadCounts, "the line count is " + Num(Lines) + ", not above 0");
+    return false;
+  }
+  if (N > MaxCTAtoms) {
+    t.ReadFailed(ctreTooManyAtoms, TooManyAtomsText(N));
+    return false;
+  }
+  if (N < 0) {
+    t.ReadFailed(ctreBadCounts, "the atom count is " + Num(N));
+    return false;
+  }
+  return true;
+}
+
+// Reads the atoms of a clear-text table: Fields reads one atom's fields into e (false when the
+// file ends first, FieldsOk cleared for a value outside its range).
+template <class ReadAtom>
+bool TCTabFileAccess::ClearTextAtoms(TCTab& t, TTextFile& F, int32_t Lines, int32_t NameLines, int32_t N,
+                                     ReadAtom Fields) {
   // A token that is not a number raises from the middle of an atom; the atoms read so far
   // must not keep partners that were never read.
   try {
-    int32_t lines = 0, n = 0;
-    if (!ReadNum(F, lines) || !ReadNum(F, n))
-      return false;
-    F.ReadLn();
-    if (lines <= 0 || n < 0 || n > MaxCTAtoms)
-      return false;
-    Clear();
-    bool ok = ReadNameLines(F, int64_t{lines} - 2 * int64_t{n}, strucName_);
-    for (int32_t i = 1; i <= n && ok; ++i) {
+    t.Clear();
+    bool ok = ReadNameLines(F, int64_t{Lines} - NameLines, t.strucName_);
+    if (!ok)
+      t.ReadFailed(ctreCutShort, "the table ends in its name lines");
+    for (int32_t i = 1; i <= N && ok; ++i) {
       CTElem e;
-      int32_t seq = 0, z = 0, w = 0, attr = 0, charge = 0, k = 0;
-      double x = 0, y = 0, zc = 0;
-      if (!(ReadNum(F, seq) && ReadNum(F, z) && ReadNum(F, w) && ReadNum(F, attr) &&
-            ReadNum(F, charge) && ReadNum(F, x) && ReadNum(F, y) && ReadNum(F, zc) &&
-            ReadNum(F, k))) {
+      bool fieldsOk = true;
+      if (!Fields(e, fieldsOk)) {
+        t.ReadFailed(ctreCutShort, "the table ends after " + Num(i - 1) + " of " + Num(N) + " atoms");
         ok = false;
         break;
       }
-      SetAtomFields(e, z, w, attr, charge, x, y, ok);
-      e.Coords[3] = static_cast<float>(zc);
-      if (k < 0) {
+      if (!fieldsOk) {
+        t.ReadFailed(ctreBadField, "atom " + Num(i) + " has a field outside its range (read as 0)");
         ok = false;
-        k = 0;
       }
-      if (!ReadConnLists(F, k, e, ok)) {
+      if (!t.AddAtom(e)) {
+        t.ReadFailed(ctreTooManyAtoms, TooManyAtomsText(i));
         ok = false;
-        break;
       }
-      ok = AddAtom(e) && ok;
     }
-    ok = TCTabFileAccess::DropDanglingPartners(*this) && ok;
-    Changed();
+    if (!DropDanglingPartners(t)) {
+      t.ReadFailed(ctreBadBond, "an atom names a partner beyond the " + Num(t.numAtoms_) + " atoms of the table");
+      ok = false;
+    }
+    t.Changed();
     return ok;
   } catch (...) {
-    TCTabFileAccess::DropDanglingPartners(*this);
+    t.ReadFailed(ctreBadField, "a field is not a number");
+    DropDanglingPartners(t);
     throw;
   }
+}
+
+bool TCTab::ReadConnTabBody(TTextFile& F) {
+  ReadStarted();
+  int32_t lines = 0, n = 0;
+  if (!TCTabFileAccess::ClearTextCounts(*this, F, lines, n))
+    return false;
+  return TCTabFileAccess::ClearTextAtoms(*this, F, lines, 2 * n, n, [&F](CTElem& e, bool& ok) {
+    int32_t seq = 0, z = 0, w = 0, attr = 0, charge = 0, k = 0;
+    double x = 0, y = 0, zc = 0;
+    if (!(ReadNum(F, seq) && ReadNum(F, z) && ReadNum(F, w) && ReadNum(F, attr) && ReadNum(F, charge) &&
+          ReadNum(F, x) && ReadNum(F, y) && ReadNum(F, zc) && ReadNum(F, k)))
+      return false;
+    SetAtomFields(e, z, w, attr, charge, x, y, ok);
+    e.Coords[3] = static_cast<float>(zc);
+    if (k < 0) {
+      ok = false;
+      k = 0;
+    }
+    return ReadConnLists(F, k, e, ok);
+  });
 }
 
 bool TCTab::ReadFromClearTextFile(TTextFile& F) {
-  return FindMarker(F, "CONTAB") && ReadConnTabBody(F);
+  ReadStarted();
+  if (!FindMarker(F, "CONTAB")) {
+    ReadFailed(ctreNoMarker, "no /CONTAB marker");
+    return false;
+  }
+  return ReadConnTabBody(F);
 }
 
 bool TCTab::ReadFromClearTextFileCTABG(TTextFile& F) {
-  // A token that is not a number raises from the middle of an atom; the atoms read so far
-  // must not keep partners that were never read.
-  try {
-    if (!FindMarker(F, "CTABG"))
-      return false;
-    int32_t lines = 0, n = 0;
-    if (!ReadNum(F, lines) || !ReadNum(F, n))
-      return false;
-    F.ReadLn();
-    if (lines <= 0 || n < 0 || n > MaxCTAtoms)
-      return false;
-    Clear();
-    bool ok = ReadNameLines(F, int64_t{lines} - n, strucName_);
-    for (int32_t i = 1; i <= n && ok; ++i) {
-      CTElem e;
-      int32_t z = 0, w = 0, attr = 0, charge = 0;
-      double x = 0, y = 0;
-      if (!(ReadNum(F, z) && ReadNum(F, w) && ReadNum(F, attr) && ReadNum(F, charge) &&
-            ReadNum(F, x) && ReadNum(F, y))) {
-        ok = false;
-        break;
-      }
-      SetAtomFields(e, z, w, attr, charge, x, y, ok);
-      // This format always lists eight partners and eight bond types.
-      if (!ReadConnLists(F, 8, e, ok)) {
-        ok = false;
-        break;
-      }
-      ok = AddAtom(e) && ok;
-    }
-    ok = TCTabFileAccess::DropDanglingPartners(*this) && ok;
-    Changed();
-    return ok;
-  } catch (...) {
-    TCTabFileAccess::DropDanglingPartners(*this);
-    throw;
+  ReadStarted();
+  if (!FindMarker(F, "CTABG")) {
+    ReadFailed(ctreNoMarker, "no /CTABG marker");
+    return false;
   }
+  int32_t lines = 0, n = 0;
+  if (!TCTabFileAccess::ClearTextCounts(*this, F, lines, n))
+    return false;
+  return TCTabFileAccess::ClearTextAtoms(*this, F, lines, n, n, [&F](CTElem& e, bool& ok) {
+    int32_t z = 0, w = 0, attr = 0, charge = 0;
+    double x = 0, y = 0;
+    if (!(ReadNum(F, z) && ReadNum(F, w) && ReadNum(F, attr) && ReadNum(F, charge) && ReadNum(F, x) &&
+          ReadNum(F, y)))
+      return false;
+    SetAtomFields(e, z, w, attr, charge, x, y, ok);
+    // This format always lists eight partners and eight bond types.
+    return ReadConnLists(F, 8, e, ok);
+  });
 }
 
 // ---------------------------------------------------------------------------------------------

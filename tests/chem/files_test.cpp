@@ -144,6 +144,7 @@ TEST(MolfileReader, DamagedInputReturnsFalse) {
     const char* Name;
     std::string Text;
     int Atoms; // NumAtoms afterwards (the table starts with two atoms)
+    TCTabReadError Code;
   };
   const std::string head = "bad\n\n\n";
   const std::string atoms3 =
@@ -151,16 +152,17 @@ TEST(MolfileReader, DamagedInputReturnsFalse) {
       "    1.0000    0.0000    0.0000 C   0  0\n"
       "    2.0000    0.0000    0.0000 O   0  0\n";
   const Case cases[] = {
-      {"no atoms", head + "  0  0\n", 2},
-      {"64 atoms", head + " 64  0\n" + atoms3, 2},
-      {"empty file", "", 2},
-      {"header only", head, 2},
-      {"atom block cut short", head + "  3  2\n" + atoms3.substr(0, 80), 3},
-      {"bond block cut short", head + "  3  2\n" + atoms3 + "  1  2  1\n", 3},
-      {"bond to atom 4", head + "  3  2\n" + atoms3 + "  1  2  1\n  3  4  1\n", 3},
-      {"self bond", head + "  3  2\n" + atoms3 + "  1  2  1\n  3  3  1\n", 3},
-      {"query bond type", head + "  3  2\n" + atoms3 + "  1  2  8\n  2  3  1\n", 3},
-      {"bond type 0", head + "  3  2\n" + atoms3 + "  1  2  0\n  2  3  1\n", 3},
+      {"no atoms", head + "  0  0\n", 2, ctreBadCounts},
+      {"64 atoms", head + " 64  0\n" + atoms3, 2, ctreTooManyAtoms},
+      {"empty file", "", 2, ctreNoCounts},
+      {"header only", head, 2, ctreNoCounts},
+      {"atom block cut short", head + "  3  2\n" + atoms3.substr(0, 80), 3, ctreCutShort},
+      {"bond block cut short", head + "  3  2\n" + atoms3 + "  1  2  1\n", 3, ctreCutShort},
+      {"bond to atom 4", head + "  3  2\n" + atoms3 + "  1  2  1\n  3  4  1\n", 3, ctreBadBond},
+      {"self bond", head + "  3  2\n" + atoms3 + "  1  2  1\n  3  3  1\n", 3, ctreBadBond},
+      {"query bond type", head + "  3  2\n" + atoms3 + "  1  2  8\n  2  3  1\n", 3, ctreQueryBond},
+      {"bond type 0", head + "  3  2\n" + atoms3 + "  1  2  0\n  2  3  1\n", 3, ctreQueryBond},
+      {"316 bonds", head + "  3316\n" + atoms3 + "  1  2  1\n", 3, ctreTooManyBonds},
   };
   for (const Reader& r : kMolReaders)
     for (const Case& c : cases) {
@@ -170,6 +172,8 @@ TEST(MolfileReader, DamagedInputReturnsFalse) {
       t.SetStrucName("before");
       EXPECT_FALSE(r.Read(t, c.Text));
       EXPECT_EQ(t.GetNumAtoms(), c.Atoms);
+      EXPECT_EQ(t.GetReadErrorCode(), c.Code) << t.GetReadError();
+      EXPECT_FALSE(t.GetReadError().empty());
       if (c.Atoms == 2) {
         EXPECT_EQ(t.GetStrucName(), "before");
       }
@@ -178,6 +182,24 @@ TEST(MolfileReader, DamagedInputReturnsFalse) {
           EXPECT_LE(t.GetConnTo(a, s), t.GetNumAtoms());
         }
     }
+}
+
+TEST(MolfileReader, AStructureLargerThanTheTableIsRefusedWithItsCount) {
+  // A ZINC ligand with its hydrogens: 64 atoms, 66 bonds (tests/data/chem/sd_sources.txt).
+  const std::string text = ReadAll(DataFile("egfr_zinc04617776.mol"));
+  for (const Reader& r : kMolReaders) {
+    SCOPED_TRACE(r.Name);
+    TCTab t(nullptr);
+    t.CopyFrom(*test::FromLine("CN"));
+    EXPECT_FALSE(r.Read(t, text));
+    EXPECT_EQ(t.GetReadErrorCode(), ctreTooManyAtoms);
+    EXPECT_EQ(t.GetReadError(), "the structure has 64 atoms, more than the 63 a connection table holds");
+    EXPECT_EQ(t.GetNumAtoms(), 2);  // left as it was
+    // The next read that succeeds forgets the failure.
+    EXPECT_TRUE(r.Read(t, kEthanol));
+    EXPECT_EQ(t.GetReadErrorCode(), ctreNone);
+    EXPECT_EQ(t.GetReadError(), "");
+  }
 }
 
 TEST(MolfileReader, CutBondBlockLeavesOneSidedBondsAndNoCoordinates) {
@@ -346,20 +368,21 @@ TEST(ClearTextReader, DamagedInputReturnsFalse) {
     const char* Name;
     const char* Text;
     bool Ctabg;
+    TCTabReadError Code;
   };
   const Case cases[] = {
-      {"no marker", "CONTAB 3 1\n x\n1 6 12 0 0 0 0 0 0\n", false},
-      {"other marker", "/CTABG 3 1\n x\n", false},
-      {"line count 0", "/CONTAB 0 1\n", false},
-      {"64 atoms", "/CONTAB 200 64\n", false},
-      {"negative atoms", "/CONTAB 3 -1\n", false},
-      {"cut short", "/CONTAB 5 2\n x\n1 6 12 0 0 0 0 0 1 2", false},
-      {"huge connection count", "/CONTAB 3 1\n x\n1 6 12 0 0 0 0 0 2000000000 1 1\n", false},
-      {"partner beyond the table", "/CONTAB 3 1\n x\n1 6 12 0 0 0 0 0 1 5 1\n", false},
-      {"huge name count", "/CONTAB 2000000000 1\n", false},
-      {"ctabg no marker", "CTABG 2 1\n x\n", true},
-      {"ctabg 64 atoms", "/CTABG 70 64\n", true},
-      {"ctabg cut short", "/CTABG 2 1\n x\n6 12 0 0 1 1 0 0", true},
+      {"no marker", "CONTAB 3 1\n x\n1 6 12 0 0 0 0 0 0\n", false, ctreNoMarker},
+      {"other marker", "/CTABG 3 1\n x\n", false, ctreNoMarker},
+      {"line count 0", "/CONTAB 0 1\n", false, ctreBadCounts},
+      {"64 atoms", "/CONTAB 200 64\n", false, ctreTooManyAtoms},
+      {"negative atoms", "/CONTAB 3 -1\n", false, ctreBadCounts},
+      {"cut short", "/CONTAB 5 2\n x\n1 6 12 0 0 0 0 0 1 2", false, ctreCutShort},
+      {"huge connection count", "/CONTAB 3 1\n x\n1 6 12 0 0 0 0 0 2000000000 1 1\n", false, ctreCutShort},
+      {"partner beyond the table", "/CONTAB 3 1\n x\n1 6 12 0 0 0 0 0 1 5 1\n", false, ctreBadBond},
+      {"huge name count", "/CONTAB 2000000000 1\n", false, ctreCutShort},
+      {"ctabg no marker", "CTABG 2 1\n x\n", true, ctreNoMarker},
+      {"ctabg 64 atoms", "/CTABG 70 64\n", true, ctreTooManyAtoms},
+      {"ctabg cut short", "/CTABG 2 1\n x\n6 12 0 0 1 1 0 0", true, ctreCutShort},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -367,6 +390,7 @@ TEST(ClearTextReader, DamagedInputReturnsFalse) {
     f.Reset();
     TCTab t(nullptr);
     EXPECT_FALSE(c.Ctabg ? t.ReadFromClearTextFileCTABG(f) : t.ReadFromClearTextFile(f));
+    EXPECT_EQ(t.GetReadErrorCode(), c.Code) << t.GetReadError();
     for (int a = 1; a <= t.GetNumAtoms(); ++a)
       for (int s = 1; s <= t.GetNBonds(a); ++s) {
         EXPECT_LE(t.GetConnTo(a, s), t.GetNumAtoms());

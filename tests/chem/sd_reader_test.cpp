@@ -32,6 +32,8 @@ std::string ReadAll(const std::string& path) {
 // What one call of a reader gave.
 struct Record {
   bool Ok = false;
+  TCTabReadError Code = ctreNone;
+  std::string Error;
   std::string Name;
   int Atoms = 0;
   std::string Cas;
@@ -56,6 +58,8 @@ std::vector<Record> ReadAllRecords(const std::string& text, bool stream) {
     TPropRec props;
     Record r;
     r.Ok = stream ? t->ReadFromMDLSDStream(s, props) : t->ReadFromMDLSDFile(f, props);
+    r.Code = t->GetReadErrorCode();
+    r.Error = t->GetReadError();
     r.Name = t->GetStrucName();
     r.Atoms = t->GetNumAtoms();
     r.Cas = t->GetCASNr();
@@ -145,23 +149,24 @@ TEST(SDReader, AFailedRecordIsSkippedToItsEndAndTheNextOneRead) {
   struct Case {
     const char* what;
     std::string record;
+    TCTabReadError code;
   };
   const Case cases[] = {
       {"atom block cut short by the record end",
        std::string("short\n\n\n  5  4\n") +
-           "    0.0000    0.0000    0.0000 C   0  0\n$$$$\n"},
+           "    0.0000    0.0000    0.0000 C   0  0\n$$$$\n", ctreCutShort},
       {"atom block cut short by the properties block",
        std::string("short\n\n\n  5  4\n") +
-           "    0.0000    0.0000    0.0000 C   0  0\nM  END\n> <MELTP>\n9\n\n$$$$\n"},
-      {"bond block cut short", std::string("short\n\n\n") + "  2  3\n" + kAtomsCO + "M  END\n$$$$\n"},
-      {"header cut short", "name only\n$$$$\n"},
-      {"64 atoms", std::string("big\n\n\n 64  0\n") + "M  END\n$$$$\n"},
+           "    0.0000    0.0000    0.0000 C   0  0\nM  END\n> <MELTP>\n9\n\n$$$$\n", ctreCutShort},
+      {"bond block cut short", std::string("short\n\n\n") + "  2  3\n" + kAtomsCO + "M  END\n$$$$\n", ctreCutShort},
+      {"header cut short", "name only\n$$$$\n", ctreNoCounts},
+      {"64 atoms", std::string("big\n\n\n 64  0\n") + "M  END\n$$$$\n", ctreTooManyAtoms},
       {"V3000", "v3\n\n\n  0  0  0     0  0            999 V3000\nM  V30 BEGIN CTAB\n"
-                "M  V30 COUNTS 2 1 0 0 0\nM  V30 END CTAB\nM  END\n$$$$\n"},
+                "M  V30 COUNTS 2 1 0 0 0\nM  V30 END CTAB\nM  END\n$$$$\n", ctreV3000},
       {"a bond to no atom", std::string("bad\n\n\n") + kCounts2 +
                                 "    0.0000    0.0000    0.0000 C   0  0\n"
                                 "    1.0000    0.0000    0.0000 O   0  0\n"
-                                "  1  9  1\nM  END\n$$$$\n"},
+                                "  1  9  1\nM  END\n$$$$\n", ctreBadBond},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -171,11 +176,61 @@ TEST(SDReader, AFailedRecordIsSkippedToItsEndAndTheNextOneRead) {
       ASSERT_EQ(r.size(), 3u);
       EXPECT_TRUE(r[0].Ok);
       EXPECT_FALSE(r[1].Ok);
+      EXPECT_EQ(r[1].Code, c.code) << r[1].Error;
       EXPECT_TRUE(r[2].Ok);
+      EXPECT_EQ(r[2].Code, ctreNone);  // a good read forgets the failure before it
+      EXPECT_EQ(r[2].Error, "");
       EXPECT_EQ(r[2].Name, "third");
       EXPECT_EQ(r[2].Atoms, 2);
     }
   }
+}
+
+TEST(SDReader, RecordsLargerThanTheTableSayHowLarge) {
+  // Six ZINC ligands with their hydrogens (tests/data/chem/sd_sources.txt): 46, 66, 69, 64,
+  // 66 and 48 atoms. The four over 63 are refused with their counts; the others are read.
+  for (bool stream : {false, true}) {
+    SCOPED_TRACE(stream ? "stream" : "file");
+    const auto r = ReadAllRecords(ReadAll(DataFile("egfr_186_191.sdf")), stream);
+    ASSERT_EQ(r.size(), 6u);
+    const int atoms[] = {46, 66, 69, 64, 66, 48};
+    for (size_t i = 0; i < r.size(); ++i) {
+      SCOPED_TRACE(i + 1);
+      if (atoms[i] <= MaxCTAtoms) {
+        EXPECT_TRUE(r[i].Ok) << r[i].Error;
+        EXPECT_EQ(r[i].Atoms, atoms[i]);
+        continue;
+      }
+      EXPECT_FALSE(r[i].Ok);
+      EXPECT_EQ(r[i].Code, ctreTooManyAtoms);
+      EXPECT_EQ(r[i].Error, "the structure has " + std::to_string(atoms[i]) +
+                                " atoms, more than the 63 a connection table holds");
+      EXPECT_EQ(r[i].Name, "ZINC03815401");  // the table is left as it was
+    }
+  }
+}
+
+TEST(SDReader, BondsBeyondWhatAnAtomHoldsAreNamed) {
+  // Atom 1 bonded to eleven others: the eleventh bond is lost, and the read says so.
+  std::string text = "star\n\n\n 12 11  0  0  0  0  0  0  0  0999 V2000\n";
+  for (int a = 0; a < 12; ++a) text += "    " + std::to_string(a) + ".0000    0.0000    0.0000 C   0  0\n";
+  for (int b = 2; b <= 12; ++b) text += "  1" + std::string(b < 10 ? "  " : " ") + std::to_string(b) + "  1\n";
+  text += "M  END\n$$$$\n";
+  const auto r = ReadAllRecords(text, false);
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_FALSE(r[0].Ok);
+  EXPECT_EQ(r[0].Code, ctreTooManyBonds);
+  EXPECT_EQ(r[0].Error, "atom 1 has more than 10 bonds, the most a connection table holds for one atom");
+  EXPECT_EQ(r[0].Table->GetNBonds(1), 10);
+  // The full list of the other end: the bond is lost there as well, and named by that atom.
+  std::string rev = "star\n\n\n 12 11  0  0  0  0  0  0  0  0999 V2000\n";
+  for (int a = 0; a < 12; ++a) rev += "    " + std::to_string(a) + ".0000    0.0000    0.0000 C   0  0\n";
+  for (int b = 2; b <= 12; ++b) rev += (b < 10 ? "  " : " ") + std::to_string(b) + "  1  1\n";
+  rev += "M  END\n$$$$\n";
+  const auto q = ReadAllRecords(rev, true);
+  ASSERT_EQ(q.size(), 1u);
+  EXPECT_FALSE(q[0].Ok);
+  EXPECT_EQ(q[0].Error, "atom 1 has more than 10 bonds, the most a connection table holds for one atom");
 }
 
 TEST(SDReader, FileAndStreamReadersAgreeOnRealFiles) {

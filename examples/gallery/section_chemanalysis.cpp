@@ -157,16 +157,20 @@ GALLERY_SECTION(11, ShowChemistryAnalysis, "Chemistry: rings, fragments, structu
   // tests/chem/make_sd_fixtures.py): header forms, "M  ISO", refused V3000 records, and the
   // hydrogens of charged ligands drawn without them.
   ctx.Out << "\nSD files written by RDKit and Open Babel, read through the stream reader\n";
-  for (const char* name : {"cdk2_rdkit.sdf", "cdk2_obabel.sdf", "small_rdkit.sdf", "v3000_mixed.sdf"}) {
+  // egfr_186_191.sdf: ligands with their hydrogens, four of them larger than the table.
+  for (const char* name :
+       {"cdk2_rdkit.sdf", "cdk2_obabel.sdf", "small_rdkit.sdf", "v3000_mixed.sdf", "egfr_186_191.sdf"}) {
     vek::TFileStream in(std::string(VEK_SOURCE_DIR) + "/tests/data/chem/" + name, vek::fmOpenRead);
     int records = 0, refused = 0, items = 0, cations = 0, cationH = 0;
-    std::string example;
+    std::string example, why;
     vek::TCTab t(nullptr);
     while (in.GetPosition() < in.GetSize()) {
       vek::TPropRec props;
       ++records;
       if (!t.ReadFromMDLSDStream(in, props)) {
         ++refused;
+        if (why.empty())
+          why = "record " + std::to_string(records) + " not read: " + t.GetReadError();
         continue;
       }
       for (const vek::TPropEntry& p : props.Entry)
@@ -185,6 +189,8 @@ GALLERY_SECTION(11, ShowChemistryAnalysis, "Chemistry: rings, fragments, structu
             << " data items, " << cations << " cations carrying " << cationH << " H\n";
     if (!example.empty())
       ctx.Out << "  " << Pad("", 17) << "e.g. " << example << "\n";
+    if (!why.empty())
+      ctx.Out << "  " << Pad("", 17) << why << "\n";
   }
 
   // Writers: the first structure as a molfile and as CONTAB text, read back and compared

@@ -107,7 +107,7 @@ bool ReadAll(const Options& o, Records& r) {
       t->Clear();
     }
     // Blank lines after the last record read as one more, empty record: not a structure.
-    if (t->GetNumAtoms() == 0 && f.Eof())
+    if (molview::PastLastRecord(f, *t))
       break;
     molview::RecordInfo info;
     info.Number = n;
@@ -142,7 +142,10 @@ int WritePictures(const Options& o, Records& r) {
     char name[32];
     std::snprintf(name, sizeof name, "mol%03zu.png", i + 1);
     r.Info[i].Picture = name;
-    molview::Render(g, *r.Tables[i])->SaveToFile(o.OutDir + "/" + name);
+    const molview::RecordInfo& info = r.Info[i];
+    auto picture = info.Atoms == 0 && !info.Error.empty() ? molview::RenderMessage(g, molview::Unreadable(info))
+                                                          : molview::Render(g, *r.Tables[i]);
+    picture->SaveToFile(o.OutDir + "/" + name);
   }
   const std::string index = o.OutDir + "/index.html";
   std::ofstream html(index, std::ios::binary);
@@ -158,7 +161,7 @@ int WritePictures(const Options& o, Records& r) {
          << "\" alt=\"" << molview::HtmlEscape(title) << "\"><figcaption>" << info.Number << ". <b>"
          << molview::HtmlEscape(title) << "</b><br>";
     if (info.Atoms == 0)
-      html << "not readable";
+      html << molview::HtmlEscape(molview::Unreadable(info));
     else
       html << molview::HtmlEscape(info.Formula) << ", " << molview::WeightText(info.Weight) << " g/mol";
     html << "</figcaption></figure>\n";
@@ -189,6 +192,17 @@ public:
     caption_ = new vek::TLabel(this);
     caption_->SetParent(this);
     caption_->SetBounds(6, O.Height + 4, O.Width - 12, 18);
+    message_ = new vek::TLabel(this);
+    message_->SetParent(this);
+    message_->SetAutoSize(false);
+    message_->SetBounds(0, 0, O.Width, O.Height);
+    message_->SetColor(vek::clWhite);
+    message_->SetTransparent(false);
+    message_->SetWordWrap(true);
+    message_->SetAlignment(vek::taCenter);
+    message_->SetLayout(vek::tlCenter);
+    message_->GetFont().SetColor(vek::clMaroon);
+    message_->SetVisible(false);
     // The atom under the mouse joins the line below the structure.
     graph_->OnMoveOverStruct = [this](vek::TObject*, int32_t Atom, double Dist, vek::TShiftState, double, double) {
       std::string under;
@@ -223,9 +237,14 @@ public:
     const molview::RecordInfo& info = records_.Info[i];
     std::string text = std::to_string(i + 1) + "/" + std::to_string(records_.Tables.size()) + "  " +
                        (info.Name.empty() ? "record " + std::to_string(info.Number) : info.Name);
-    text += info.Atoms == 0 ? "  not readable" : "  " + info.Formula + "  " + molview::WeightText(info.Weight);
+    // A record refused with a reason shows the reason where its structure would be.
+    const bool refused = info.Atoms == 0 && !info.Error.empty();
+    text += refused ? "  not read" : info.Atoms == 0 ? "  not readable" : "  " + info.Formula + "  " + molview::WeightText(info.Weight);
     line_ = text;
     caption_->SetCaption(text);
+    message_->SetCaption(refused ? molview::Unreadable(info) : "");
+    message_->SetVisible(refused);
+    graph_->SetVisible(!refused);
   }
 
   // Mean bond length of the structure shown (structure units), 1 without bonds.
@@ -239,6 +258,7 @@ private:
   Records& records_;
   vek::TChemGraph* graph_ = nullptr;
   vek::TLabel* caption_ = nullptr;
+  vek::TLabel* message_ = nullptr;
   int32_t current_ = 0;
   std::string line_;
 };

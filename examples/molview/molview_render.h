@@ -9,6 +9,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "chem/vek_cdata.h"
 #include "chem/vek_chemgrph.h"
@@ -28,6 +29,7 @@ struct RecordInfo {
   std::string Formula;   ///< "C22H24ClNO3"; empty when it has no formula
   double Weight = 0.0;   ///< molecular weight
   int32_t Atoms = 0;     ///< atoms drawn (0: the record could not be read)
+  std::string Error;     ///< why the record was not read ("" when it was, or nothing was said)
   std::string Picture;   ///< file name of its picture, relative to the index
 };
 
@@ -89,6 +91,13 @@ inline bool ReadRecord(vek::TTextFile& F, bool MolFile, vek::TCTab& T) {
   return true;
 }
 
+/// True when the record ReadRecord just read into T was no record: the blank lines after the
+/// last one. A record refused at the end of the file (a molfile of 64 atoms) is a record.
+inline bool PastLastRecord(vek::TTextFile& F, const vek::TCTab& T) {
+  const vek::TCTabReadError why = T.GetReadErrorCode();
+  return T.GetNumAtoms() == 0 && F.Eof() && (why == vek::ctreNone || why == vek::ctreNoCounts);
+}
+
 /// Draws T with the viewer's control G into a picture of G's size.
 inline std::unique_ptr<vek::TBitmap> Render(vek::TChemGraph& G, const vek::TCTab& T) {
   G.SetSuppressPaint(true);
@@ -98,12 +107,66 @@ inline std::unique_ptr<vek::TBitmap> Render(vek::TChemGraph& G, const vek::TCTab
   return vek::RenderControl(G, vek::clWhite);
 }
 
-/// Fills Info from T.
+/// Fills Info from T, right after T read the record (the reason of a failed read is T's).
 inline void Describe(const vek::TCTab& T, RecordInfo& Info) {
   Info.Name = T.GetStrucName();
   Info.Atoms = T.GetNumAtoms();
+  Info.Error = Info.Atoms == 0 ? T.GetReadError() : "";
   Info.Formula = Info.Atoms > 0 ? FormulaText(T) : "";
   Info.Weight = Info.Atoms > 0 ? T.CalcChemMolWeight() : 0.0;
+}
+
+/// What the viewer says of a record it shows no structure of.
+inline std::string Unreadable(const RecordInfo& Info) {
+  return Info.Error.empty() ? "not readable" : "not read: " + Info.Error;
+}
+
+/// Lines of Text no wider than Width on C, broken at blanks (a longer word stands alone).
+inline std::vector<std::string> WrapText(vek::TCanvas& C, const std::string& Text, int32_t Width) {
+  std::vector<std::string> lines;
+  std::string line, word;
+  auto flush = [&] {
+    if (word.empty())
+      return;
+    const std::string joined = line.empty() ? word : line + " " + word;
+    if (!line.empty() && C.TextWidth(joined) > Width) {
+      lines.push_back(line);
+      line = word;
+    } else {
+      line = joined;
+    }
+    word.clear();
+  };
+  for (char ch : Text) {
+    if (ch == ' ')
+      flush();
+    else
+      word += ch;
+  }
+  flush();
+  if (!line.empty())
+    lines.push_back(line);
+  return lines;
+}
+
+/// The picture of a record that shows no structure: G's background with Text centred in it,
+/// wrapped to G's width, in place of the control's "no structure loaded".
+inline std::unique_ptr<vek::TBitmap> RenderMessage(vek::TChemGraph& G, const std::string& Text) {
+  auto b = std::make_unique<vek::TBitmap>(G.GetWidth(), G.GetHeight());
+  vek::TCanvas& c = b->GetCanvas();
+  c.GetBrush().SetColor(G.GetColorBkg());
+  c.FillRect(vek::TRect{0, 0, G.GetWidth(), G.GetHeight()});
+  c.SetFont(G.GetFont());
+  c.GetFont().SetColor(vek::clMaroon);
+  c.GetBrush().SetStyle(vek::bsClear);
+  const std::vector<std::string> lines = WrapText(c, Text, G.GetWidth() - 24);
+  const int32_t lh = c.TextHeight("Ag");
+  int32_t y = (G.GetHeight() - lh * static_cast<int32_t>(lines.size())) / 2;
+  for (const std::string& l : lines) {
+    c.TextOut((G.GetWidth() - c.TextWidth(l)) / 2, y, l);
+    y += lh;
+  }
+  return b;
 }
 
 /// Characters of Text that HTML gives a meaning escaped (names come from the file).

@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "chemgrph_fixtures.h"
 #include "examples/molview/molview_render.h"
@@ -32,7 +33,7 @@ TEST(Molview, ReadsDescribesAndDrawsEveryRecordOfTheRealFiles) {
     TCTab t(nullptr);
     int32_t n = 0;
     while (molview::ReadRecord(f, false, t)) {
-      if (t.GetNumAtoms() == 0 && f.Eof())
+      if (molview::PastLastRecord(f, t))
         break;
       ++n;
       molview::RecordInfo info;
@@ -48,6 +49,46 @@ TEST(Molview, ReadsDescribesAndDrawsEveryRecordOfTheRealFiles) {
       EXPECT_TRUE(chemgrph_test::PixelsOf(*picture, g.GetColorStructure()).Any()) << "record " << n;
     }
     EXPECT_EQ(n, c.Records);
+  }
+}
+
+TEST(Molview, RecordsLargerThanTheTableShowWhyTheyWereNotRead) {
+  Headless();
+  TChemGraph g(nullptr);
+  g.SetBounds(0, 0, 300, 150);
+  g.SetColorBkg(clWhite);
+  const struct {
+    const char* File;
+    bool Mol;
+    std::vector<int32_t> Atoms;  // per record; 0: refused
+  } cases[] = {
+      {"egfr_zinc04617776.mol", true, {0}},  // 64 atoms, the only record of the file
+      {"egfr_186_191.sdf", false, {46, 0, 0, 0, 0, 48}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.File);
+    TTextFile f(std::string(VEK_TEST_DATA) + "/chem/" + c.File);
+    f.Reset();
+    TCTab t(nullptr);
+    std::vector<int32_t> atoms;
+    while (molview::ReadRecord(f, c.Mol, t) && !molview::PastLastRecord(f, t)) {
+      molview::RecordInfo info;
+      molview::Describe(t, info);
+      atoms.push_back(info.Atoms);
+      if (info.Atoms > 0) {
+        EXPECT_EQ(info.Error, "");
+        continue;
+      }
+      EXPECT_NE(info.Error.find("more than the 63 a connection table holds"), std::string::npos) << info.Error;
+      EXPECT_EQ(molview::Unreadable(info), "not read: " + info.Error);
+      auto picture = molview::RenderMessage(g, molview::Unreadable(info));
+      const auto ink = chemgrph_test::PixelsOf(*picture, clMaroon);
+      EXPECT_TRUE(ink.Any());
+      EXPECT_GT(ink.Right - ink.Left, 150);                      // wrapped across the width
+      EXPECT_NEAR((ink.Top + ink.Bottom) / 2, 75, 12);           // in the middle
+      if (c.Mol) break;
+    }
+    EXPECT_EQ(atoms, c.Atoms);
   }
 }
 

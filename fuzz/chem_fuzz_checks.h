@@ -25,6 +25,12 @@ inline std::string InputFile(const uint8_t* data, size_t size, const char* ext) 
   return path;
 }
 
+// A reader's result and its stated reason agree: false always says why, true never does.
+inline void CheckReadResult(const TCTab& t, bool ok) {
+  if (ok != (t.GetReadErrorCode() == ctreNone) || ok != t.GetReadError().empty())
+    std::abort();
+}
+
 inline void CheckTable(TCTab& t) {
   const int32_t n = t.GetNumAtoms();
   if (n < 0 || n > MaxCTAtoms)

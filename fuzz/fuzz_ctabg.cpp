@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   f.Reset();
   vek::TCTab t(nullptr);
   try {
-    (void)t.ReadFromClearTextFileCTABG(f);
+    vek::fuzz::CheckReadResult(t, t.ReadFromClearTextFileCTABG(f));
   } catch (const vek::EInOutError&) {
   }
   f.Close();

@@ -11,6 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   s.SetPosition(0);
   vek::TCTab t(nullptr), u(nullptr);
   const bool ok = t.ReadFromMDLMolStream(s);
+  vek::fuzz::CheckReadResult(t, ok);
   const std::string path = vek::fuzz::InputFile(data, size, ".mol");
   vek::TTextFile f(path);
   f.Reset();

@@ -23,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (records > size)
       std::abort(); // every record consumes input
     const bool ok = t.ReadFromMDLSDFile(f, props);
+    vek::fuzz::CheckReadResult(t, ok);
     // A text file may end early at a end-of-file character; compare while both have input.
     sameLines = sameLines && s.GetPosition() < s.GetSize();
     if (sameLines) {

@@ -92,18 +92,30 @@ void TThumbnails::ResizeSelection() {
   selection_.SetSize(std::max(0, max_ - min_ + 1));
 }
 
+// The bound written is kept and the other one yields when the range would hold too many
+// slides, so that any range within the limits is reached whichever bound is written first.
 void TThumbnails::SetMin(int32_t Value) {
   Value = std::clamp(Value, -ThumbMaxSlideNumber, ThumbMaxSlideNumber);
-  if (int64_t{max_} - Value + 1 > ThumbMaxSlides) Value = max_ - ThumbMaxSlides + 1;
-  if (!Store(min_, Value)) return;
+  int32_t top = max_;
+  if (int64_t{top} - Value + 1 > ThumbMaxSlides) {
+    if (Value + ThumbMaxSlides - 1 >= 1)
+      top = Value + ThumbMaxSlides - 1;
+    else
+      Value = top - ThumbMaxSlides + 1;  // Max cannot go below 1: Min yields after all
+  }
+  if (Value == min_ && top == max_) return;
+  min_ = Value;
+  max_ = top;
   ResizeSelection();
   Repaint();
 }
 
 void TThumbnails::SetMax(int32_t Value) {
   Value = std::clamp(Value, 1, ThumbMaxSlideNumber);
-  if (int64_t{Value} - min_ + 1 > ThumbMaxSlides) Value = min_ + ThumbMaxSlides - 1;
-  if (!Store(max_, Value)) return;
+  const int32_t bottom = int64_t{Value} - min_ + 1 > ThumbMaxSlides ? Value - ThumbMaxSlides + 1 : min_;
+  if (Value == max_ && bottom == min_) return;
+  min_ = bottom;
+  max_ = Value;
   ResizeSelection();
   Repaint();
 }

@@ -42,10 +42,12 @@
 // holds at most ThumbMaxSlides slides (Max - Min + 1), so that slide numbers plus a screenful
 // of rows and columns, Min - 1 ("none selected") and the distance between two slides stay
 // within 32-bit integers, and the selection (one bit per slide) stays small. SetMin and SetMax
-// clamp a value beyond them: first into the number limits, then so that the range with the
-// other bound holds at most ThumbMaxSlides slides (SetMin(INT32_MIN) with Max 100 gives
-// Min = 100 - ThumbMaxSlides + 1). Min above Max is an empty range: no slide is drawn, found
-// or selected. SlideSize is at most ThumbMaxSlideSize pixels, however wide the control.
+// clamp a value into the number limits; when the range would then hold more than
+// ThumbMaxSlides slides, the other bound moves (SetMax(20000010) with Min 1 gives
+// Min = 20000010 - ThumbMaxSlides + 1), so a range within the limits is reached whichever bound
+// is written first. Only where Max would fall below 1 does Min yield instead (SetMin(INT32_MIN)
+// with Max 100 gives Min = 100 - ThumbMaxSlides + 1). Min above Max is an empty range: no
+// slide is drawn, found or selected. SlideSize is at most ThumbMaxSlideSize pixels, however wide the control.
 #include <cstdint>
 #include <functional>
 
@@ -107,12 +109,13 @@ public:
   // Range and scrolling
   /// First slide number (1).
   int32_t GetMin() const { return min_; }
-  /// Sets Min (clamped to the limits above); the selection is resized to Max - Min + 1 bits.
+  /// Sets Min (clamped to the limits above; Max may move, see there); the selection is resized
+  /// to Max - Min + 1 bits.
   void SetMin(int32_t Value);
   /// Last slide number (100).
   int32_t GetMax() const { return max_; }
-  /// Sets Max (below 1 stored as 1, then clamped to the limits above); the selection is
-  /// resized to Max - Min + 1 bits.
+  /// Sets Max (below 1 stored as 1, then clamped to the limits above; Min may move, see
+  /// there); the selection is resized to Max - Min + 1 bits.
   void SetMax(int32_t Value);
   /// The slide shown first plus the scroll offset as a fraction of a row (1.0).
   double GetFirstThumbIx() const { return firstThumbIx_; }

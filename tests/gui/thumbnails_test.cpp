@@ -285,8 +285,8 @@ TEST(Thumbnails, RangeIsClampedToTheSlideNumberAndCountLimits) {
   Headless();
   constexpr int32_t kLo = std::numeric_limits<int32_t>::min(), kHi = std::numeric_limits<int32_t>::max();
   const struct { int32_t Min, Max, WantMin, WantMax; } cases[] = {
-      {kLo, 100, 100 - ThumbMaxSlides + 1, 100},       // the count bounds Min from below
-      {1, kHi, 1, ThumbMaxSlides},                     // and Max from above
+      {kLo, 100, 100 - ThumbMaxSlides + 1, 100},       // Max stays at least 1: Min yields
+      {1, kHi, ThumbMaxSlideNumber - ThumbMaxSlides + 1, ThumbMaxSlideNumber},  // Min follows Max
       {kHi, 100, ThumbMaxSlideNumber, 100},            // Min above Max: an empty range
       {kHi, kHi, ThumbMaxSlideNumber, ThumbMaxSlideNumber},
       {kLo, kLo, 100 - ThumbMaxSlides + 1, 1},         // Max stays at least 1
@@ -313,6 +313,36 @@ TEST(Thumbnails, RangeIsClampedToTheSlideNumberAndCountLimits) {
     EXPECT_GE(t.GetFirstThumbIx(), t.GetMin());
     RenderControl(t);
   }
+}
+
+TEST(Thumbnails, AnyRangeWithinTheLimitsIsReachedInEitherSetterOrder) {
+  Headless();
+  // From the default 1..100 and from a far range, to ranges far from the one before.
+  const struct { int32_t FromMin, FromMax, Min, Max; } cases[] = {
+      {1, 100, 20000000, 20000010},
+      {20000000, 20000010, 1, 50},
+      {1, 100, -ThumbMaxSlides + 2, 1},
+      {ThumbMaxSlideNumber - 5, ThumbMaxSlideNumber, 1, ThumbMaxSlides},
+  };
+  for (auto c : cases)
+    for (bool minFirst : {true, false}) {
+      TThumbnails t(nullptr);
+      t.SetMin(c.FromMin);
+      t.SetMax(c.FromMax);
+      ASSERT_EQ(t.GetMin(), c.FromMin);
+      ASSERT_EQ(t.GetMax(), c.FromMax);
+      if (minFirst) {
+        t.SetMin(c.Min);
+        t.SetMax(c.Max);
+      } else {
+        t.SetMax(c.Max);
+        t.SetMin(c.Min);
+      }
+      EXPECT_EQ(t.GetMin(), c.Min) << c.Min << ".." << c.Max << (minFirst ? " Min first" : " Max first");
+      EXPECT_EQ(t.GetMax(), c.Max) << c.Min << ".." << c.Max << (minFirst ? " Min first" : " Max first");
+      t.SetSelectedSlide(c.Max, true);
+      EXPECT_EQ(t.NumSlidesSelected(), 1);
+    }
 }
 
 TEST(Thumbnails, TheLastSlidesOfTheHighestRangeAreDrawnAndFound) {

@@ -92,10 +92,13 @@ inline bool ReadRecord(vek::TTextFile& F, bool MolFile, vek::TCTab& T) {
 }
 
 /// True when the record ReadRecord just read into T was no record: the blank lines after the
-/// last one. A record refused at the end of the file (a molfile of 64 atoms) is a record.
+/// last one (fewer than four end before a counts line; four or more make a blank counts line,
+/// which names no atoms). A record refused at the end of the file for its size (a molfile of
+/// 64 atoms) or its format (V3000) is a record.
 inline bool PastLastRecord(vek::TTextFile& F, const vek::TCTab& T) {
   const vek::TCTabReadError why = T.GetReadErrorCode();
-  return T.GetNumAtoms() == 0 && F.Eof() && (why == vek::ctreNone || why == vek::ctreNoCounts);
+  return T.GetNumAtoms() == 0 && F.Eof() &&
+         (why == vek::ctreNone || why == vek::ctreNoCounts || why == vek::ctreBadCounts);
 }
 
 /// Draws T with the viewer's control G into a picture of G's size.

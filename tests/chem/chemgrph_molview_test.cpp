@@ -92,6 +92,29 @@ TEST(Molview, RecordsLargerThanTheTableShowWhyTheyWereNotRead) {
   }
 }
 
+TEST(Molview, BlankLinesAfterTheLastRecordAreNoRecord) {
+  // Two records of a real file, then blank lines (one to five) as editors and scripts leave.
+  std::ifstream in(std::string(VEK_TEST_DATA) + "/chem/egfr_186_191.sdf", std::ios::binary);
+  std::string text, line;
+  for (int ends = 0; ends < 2 && std::getline(in, line);) {
+    text += line + "\n";
+    if (line == "$$$$")
+      ++ends;
+  }
+  for (int blank = 1; blank <= 5; ++blank) {
+    SCOPED_TRACE(blank);
+    const std::string path = ::testing::TempDir() + "molview_blank_tail.sdf";
+    std::ofstream(path, std::ios::binary) << text << std::string(blank, '\n');
+    TTextFile f(path);
+    f.Reset();
+    TCTab t(nullptr);
+    int32_t records = 0;
+    while (molview::ReadRecord(f, false, t) && !molview::PastLastRecord(f, t))
+      ++records;
+    EXPECT_EQ(records, 2);
+  }
+}
+
 TEST(Molview, MirrorsYAndEscapesNames) {
   TCTab t(nullptr);
   chemgrph_test::Build(t, {{6, 0, 10}, {8, 5, 40}}, {{1, 2, 1}});

@@ -484,8 +484,10 @@ void DrawLandMarkSymbolOnCanvas(TCanvas& Canvas, int32_t X, int32_t Y, TLandMark
         fg();
         fillWith();
         Canvas.Rectangle(x - s + u, y - s + u, x + s - u + 1, y + s - u + 1);
-        line(x - s + u, y + s - u, x + s, y - s);
-        line(x + s - u, y + s - u, x - s, y - s);
+        // Corner to corner of the inner outline; a wider pen's round end covers its end
+        // point, which would otherwise lie on the outer outline.
+        line(x - s + u, y + s - u, x + s - u + e, y - s + u - e);
+        line(x + s - u, y + s - u, x - s + u - e, y - s + u - e);
       }
       break;
     case lmSpade:

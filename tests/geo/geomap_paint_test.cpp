@@ -2,6 +2,7 @@
 // sampling and the symbols.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "geo/vek_geomap.h"
@@ -363,6 +364,24 @@ TEST(GeoMapSymbols, SquareAndCrossBoxOutlines) {
   EXPECT_EQ(t.at(50, 50), clRed);    // the diagonals cross
   EXPECT_EQ(t.at(43, 50), clRed);
   EXPECT_EQ(t.at(46, 50), clWhite);
+}
+
+TEST(GeoMapSymbols, CrossBoxDiagonalsStayInsideItsOutlineAtEveryResolution) {
+  // The diagonals end at the corners of the inner outline: the outer outline's corners keep
+  // the fill colour on a page as on the screen.
+  for (int ppi : {96, 150, 300, 600}) {
+    const double k = ppi / 96.0;
+    const int s = Round(7 * k), u = std::max(1, Round(k));
+    TBitmap b(300, 300);
+    b.GetCanvas().GetBrush().SetColor(clWhite);
+    b.GetCanvas().FillRect(TRect{0, 0, 300, 300});
+    b.GetCanvas().SetPixelsPerInch(ppi);
+    DrawLandMarkSymbolOnCanvas(b.GetCanvas(), 150, 150, lmCrossBox, clRed, clBlue, 7, 0, 0, false);
+    for (int dx : {-s, s})
+      for (int dy : {-s, s}) EXPECT_EQ(Px(b, 150 + dx, 150 + dy), clBlue) << ppi << " dpi, corner " << dx << "," << dy;
+    EXPECT_EQ(Px(b, 150, 150), clRed) << ppi;  // the diagonals still cross
+    EXPECT_EQ(Px(b, 150 - s + u + u / 2, 150 - s + u + u / 2), clRed) << ppi;  // and reach the inner corners
+  }
 }
 
 TEST(GeoMapSymbols, ArrowsAndTriangleHaveTheirVertices) {

@@ -98,7 +98,13 @@ bool TGeoMap::PrintIt(double Scale) {
   double k = std::isfinite(Scale) && Scale > 0 ? Scale * PageScale(p) : 0.0;
   if (k <= 0 || W * k > pw || H * k > ph) k = std::min(pw / W, ph / H);
   const int32_t w = SafeRound(W * k), h = SafeRound(H * k);
-  ComposeScaled(p.GetCanvas(), TRect{0, 0, W, H}, SafeRound((pw - w) / 2), SafeRound((ph - h) / 2), k);
+  try {
+    // The application's handlers run on the page: one that throws leaves no document running.
+    ComposeScaled(p.GetCanvas(), TRect{0, 0, W, H}, SafeRound((pw - w) / 2), SafeRound((ph - h) / 2), k);
+  } catch (...) {
+    p.Abort();
+    throw;
+  }
   p.EndDoc();
   return true;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -362,4 +363,24 @@ TEST(GeoMapPrinting, PrintedFrameRingsAreOneScreenPixelThickEach) {
     EXPECT_LT(test::ChannelDifference(Px(page, x, 100), TKnownMap::ColorAt(200 + x, 200)), 8) << int(c.style);
   }
   p.EndDoc();
+}
+
+TEST(GeoMapPrinting, AnOverlayThatThrowsMidPrintAbortsTheDocument) {
+  Headless();
+  TempPrinter tp(Temp("throw.pdf"));
+  TGeoMap map(nullptr);
+  TKnownMap km;
+  km.Install(map);
+  bool fail = true;
+  map.OnDataRendered = [&](TObject*, TCanvas&) {
+    if (fail) throw std::runtime_error("overlay failed");
+  };
+  EXPECT_THROW(map.PrintIt(1.0), std::runtime_error);
+  // The printer is free again and the half-printed document is gone, so the next print works.
+  EXPECT_FALSE(Printer()->GetPrinting());
+  EXPECT_TRUE(Printer()->GetAborted());
+  EXPECT_FALSE(FileExists(Temp("throw.pdf")));
+  fail = false;
+  EXPECT_TRUE(map.PrintIt(1.0));
+  EXPECT_TRUE(FileExists(Temp("throw.pdf")));
 }

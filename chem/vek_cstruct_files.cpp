@@ -272,6 +272,11 @@ struct TCTabFileAccess {
     const std::string counts = in.Next();
     const int32_t na = IntField(counts, 1, 3);
     int32_t nb = IntField(counts, 4, 6);
+    // A V3000 counts line names no atoms in these columns: say what it is, as the SD reader does.
+    if ((na < 1 || na > MaxCTAtoms) && counts.find("V3000") != std::string::npos) {
+      t.ReadFailed(ctreV3000, "V3000 records are not read");
+      return false;
+    }
     if (!CountsAcceptable(t, na, nb))
       return false;
     accepted = true;

@@ -163,6 +163,8 @@ TEST(MolfileReader, DamagedInputReturnsFalse) {
       {"query bond type", head + "  3  2\n" + atoms3 + "  1  2  8\n  2  3  1\n", 3, ctreQueryBond},
       {"bond type 0", head + "  3  2\n" + atoms3 + "  1  2  0\n  2  3  1\n", 3, ctreQueryBond},
       {"316 bonds", head + "  3316\n" + atoms3 + "  1  2  1\n", 3, ctreTooManyBonds},
+      {"V3000", head + "  0  0  0     0  0            999 V3000\nM  V30 BEGIN CTAB\nM  V30 COUNTS 1 0 0 0 0\n", 2,
+       ctreV3000},
   };
   for (const Reader& r : kMolReaders)
     for (const Case& c : cases) {

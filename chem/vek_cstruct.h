@@ -383,12 +383,12 @@ public:
   void RotateWithPCA();
 
   // Structure files. Readers return true when the counts were acceptable, every atom could be
-  // added, every bond named two atoms of the table with a type 1..4 and no block was cut
-  // short; the table is filled as far as reading got in any case. Numbers in the column-based
-  // MDL formats (connection table, molfile, SD) use "." and an unconvertible field reads as 0.
-  // In the free-format clear-text tables (CONTAB, CTABG) a token that is not a number raises
-  // EInOutError. Writers
-  // use "." as the decimal separator in every locale. After a read that returned false,
+  // added, every bond named two atoms of the table with a type 1..4 (in the MDL formats also
+  // found room in both atoms' lists of ten) and no block was cut short; the table is filled as
+  // far as reading got in any case. Numbers in the column-based MDL formats (connection table,
+  // molfile, SD) use "." and an unconvertible field reads as 0. In the free-format clear-text
+  // tables (CONTAB, CTABG) a token that is not a number raises EInOutError. Writers use "." as
+  // the decimal separator in every locale. After a read that returned false,
   // GetReadErrorCode and GetReadError tell why; a structure larger than the table, for one,
   // reads "the structure has 70 atoms, more than the 63 a connection table holds".
 

@@ -360,10 +360,12 @@ void DrawLandMarkSymbolOnCanvas(TCanvas& Canvas, int32_t X, int32_t Y, TLandMark
   // device pixels, as a font's points are, and lines are u device pixels wide. A line that
   // must cover its end pixel reaches e further (one pixel on the screen; a wider pen's round
   // ends cover it already).
+  // The screen's own resolution skips the scaling: thousands of symbols are drawn per repaint.
+  const bool screen = Canvas.GetPixelsPerInch() == TFont::PixelsPerInch;
   const double k = double(Canvas.GetPixelsPerInch()) / TFont::PixelsPerInch;
-  auto px = [&](int32_t v) { return Round(v * k); };
+  auto px = [&](int32_t v) { return screen ? v : Round(v * k); };
   const int32_t s = px(std::clamp(Size, 0, MaxSymbolExtent)), L = px(std::clamp(Length, 0, MaxSymbolExtent));
-  const int32_t u = std::max(1, Round(k)), e = u == 1 ? 1 : 0;
+  const int32_t u = screen ? 1 : std::max(1, Round(k)), e = u == 1 ? 1 : 0;
   const int32_t x = X, y = Y;
   const double a = double(Direction % 360) * std::numbers::pi / 180.0;
   TPen& pen = Canvas.GetPen();
@@ -371,9 +373,11 @@ void DrawLandMarkSymbolOnCanvas(TCanvas& Canvas, int32_t X, int32_t Y, TLandMark
   struct TWidthBack {
     TPen& Pen;
     int32_t Width;
-    ~TWidthBack() { Pen.SetWidth(Width); }
+    ~TWidthBack() {
+      if (Pen.GetWidth() != Width) Pen.SetWidth(Width);
+    }
   } widthBack{pen, pen.GetWidth()};
-  pen.SetWidth(u);
+  if (pen.GetWidth() != u) pen.SetWidth(u);
   auto line = [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     Canvas.MoveTo(x1, y1);
     Canvas.LineTo(x2, y2);

@@ -65,8 +65,10 @@ void TGeoMap::ComposeScaled(TCanvas& C, const TRect& Area, int32_t X, int32_t Y,
   TCanvasStateSaver saved(C);
   // The whole picture is composed in its own coordinates; origin and clip show only the part.
   const TPoint o = C.GetOrigin();
+  // The clip rectangle moves with the origin: keep the caller's where it was on the page.
+  const TRect clip = C.GetClipRect().Offset(part.Left - X, part.Top - Y);
   C.SetOrigin(o.X + X - part.Left, o.Y + Y - part.Top);
-  C.SetClipRect(part);
+  C.SetClipRect(clip.Intersect(part));
   Compose(C, v, true, true, false);
 }
 
@@ -141,7 +143,9 @@ bool TGeoMap::CopyToOpenPrinter(const TPoint& P, int32_t X, int32_t Y, int32_t W
   TCanvas& c = p.GetCanvas();
   TCanvasStateSaver saved(c);
   const TPoint o = c.GetOrigin();
+  const TRect clip = c.GetClipRect().Offset(-X, -Y);  // the caller's, where it was on the page
   c.SetOrigin(o.X + X, o.Y + Y);
+  c.SetClipRect(clip);
   ComposeAround(c, P, (Scale > 0 ? Scale : 100) / 100.0, Width, Height, true, true);
   return true;
 }

@@ -384,3 +384,31 @@ TEST(GeoMapPrinting, AnOverlayThatThrowsMidPrintAbortsTheDocument) {
   EXPECT_TRUE(map.PrintIt(1.0));
   EXPECT_TRUE(FileExists(Temp("throw.pdf")));
 }
+
+TEST(GeoMapPrinting, PrintsOnAnOpenPageStayInsideTheCallersClip) {
+  Headless();
+  TempPrinter tp(Temp("clip.pdf"));
+  TGeoMap map(nullptr);
+  TKnownMap km;
+  km.Install(map);
+  TPrinter& p = *Printer();
+  p.BeginDoc();
+  TCanvas& c = p.GetCanvas();
+  const TBitmap& page = *c.GetTarget();
+  c.SetClipRect(TRect{0, 0, 100, 100});  // the caller keeps the rest of the page for itself
+  int32_t x = 50, y = 50;
+  ASSERT_TRUE(map.CopyToOpenPrinter(x, y, 1.0));
+  ASSERT_TRUE(map.CopyToOpenPrinter(TRect{0, 0, 200, 200}, 50, 300, 100));
+  c.SetClipRect(TRect{0, 300, 100, 400});
+  ASSERT_TRUE(map.CopyToOpenPrinter(TRect{0, 0, 200, 200}, 50, 300, 100));
+  c.SetClipRect(TRect{0, 600, 100, 700});
+  ASSERT_TRUE(map.CopyToOpenPrinter(TPoint{300, 200}, 50, 600, 200, 200, 100));
+  EXPECT_EQ(c.GetClipRect(), (TRect{0, 600, 100, 700}));  // and the clip is the caller's again
+  c.ClearClipRect();
+  for (int top : {50, 300, 600}) {
+    EXPECT_NE(Px(page, 90, top + 40), clWhite) << top;   // inside the clip: the map
+    EXPECT_EQ(Px(page, 110, top + 40), clWhite) << top;  // beside it: the page untouched
+    EXPECT_EQ(Px(page, 90, top + 120), clWhite) << top;  // below it likewise
+  }
+  p.EndDoc();
+}

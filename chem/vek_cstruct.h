@@ -383,8 +383,9 @@ public:
   void RotateWithPCA();
 
   // Structure files. Readers return true when the counts were acceptable, every atom could be
-  // added, every bond named two atoms of the table with a type 1..4 (in the MDL formats also
-  // found room in both atoms' lists of ten) and no block was cut short; the table is filled as
+  // added, every bond named two atoms of the table with a type 1..4 and found room in the lists
+  // of ten connections, and no block was cut short (a CONTAB atom may list a partner twice: a
+  // repeat beyond the ten slots is dropped and costs nothing); the table is filled as
   // far as reading got in any case. Numbers in the column-based MDL formats (connection table,
   // molfile, SD) use "." and an unconvertible field reads as 0. In the free-format clear-text
   // tables (CONTAB, CTABG) a token that is not a number raises EInOutError. Writers use "." as

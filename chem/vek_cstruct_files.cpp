@@ -707,14 +707,21 @@ void SetAtomFields(CTElem& e, int32_t z, int32_t w, int32_t attr, int32_t charge
 }
 
 // Count partners, then Count bond types of one atom; entries beyond the ten slots are read and
-// dropped. False when the file ends first.
-bool ReadConnLists(TTextFile& F, int32_t Count, CTElem& e, bool& ok) {
+// dropped; Lost is set when one of them names a partner the ten do not (its bond cannot be
+// kept). False when the file ends first.
+bool ReadConnLists(TTextFile& F, int32_t Count, CTElem& e, bool& ok, bool& Lost) {
   bool complete = true;
   for (int32_t s = 1; s <= Count && complete; ++s) {
     int32_t p = 0;
     complete = ReadNum(F, p);
     if (s <= MaxCTConn)
       e.ConnTo[s] = Checked<uint8_t>(p, 0, MaxCTAtoms, ok);
+    else if (complete && p != 0 && !Lost) {
+      bool listed = false;
+      for (int32_t k = 1; k <= MaxCTConn && !listed; ++k)
+        listed = e.ConnTo[k] == p;
+      Lost = !listed;
+    }
   }
   for (int32_t s = 1; s <= Count && complete; ++s) {
     int32_t t = 0;
@@ -764,7 +771,8 @@ bool TCTabFileAccess::ClearTextCounts(TCTab& t, TTextFile& F, int32_t& Lines, in
 }
 
 // Reads the atoms of a clear-text table: Fields reads one atom's fields into e (false when the
-// file ends first, FieldsOk cleared for a value outside its range).
+// file ends first, FieldsOk cleared for a value outside its range, Lost set for a partner
+// beyond the ten slots).
 template <class ReadAtom>
 bool TCTabFileAccess::ClearTextAtoms(TCTab& t, TTextFile& F, int32_t Lines, int32_t NameLines, int32_t N,
                                      ReadAtom Fields) {
@@ -772,13 +780,13 @@ bool TCTabFileAccess::ClearTextAtoms(TCTab& t, TTextFile& F, int32_t Lines, int3
   // must not keep partners that were never read.
   try {
     t.Clear();
-    bool ok = ReadNameLines(F, int64_t{Lines} - NameLines, t.strucName_);
+    bool ok = ReadNameLines(F, int64_t{Lines} - NameLines, t.strucName_), bondsKept = true;
     if (!ok)
       t.ReadFailed(ctreCutShort, "the table ends in its name lines");
     for (int32_t i = 1; i <= N && ok; ++i) {
       CTElem e;
-      bool fieldsOk = true;
-      if (!Fields(e, fieldsOk)) {
+      bool fieldsOk = true, lost = false;
+      if (!Fields(e, fieldsOk, lost)) {
         t.ReadFailed(ctreCutShort, "the table ends after " + Num(i - 1) + " of " + Num(N) + " atoms");
         ok = false;
         break;
@@ -786,6 +794,11 @@ bool TCTabFileAccess::ClearTextAtoms(TCTab& t, TTextFile& F, int32_t Lines, int3
       if (!fieldsOk) {
         t.ReadFailed(ctreBadField, "atom " + Num(i) + " has a field outside its range (read as 0)");
         ok = false;
+      }
+      if (lost) {
+        // The rest is still read: the other atoms are sound.
+        t.ReadFailed(ctreTooManyBonds, AtomBondsText(i));
+        bondsKept = false;
       }
       if (!t.AddAtom(e)) {
         t.ReadFailed(ctreTooManyAtoms, TooManyAtomsText(i));
@@ -797,7 +810,7 @@ bool TCTabFileAccess::ClearTextAtoms(TCTab& t, TTextFile& F, int32_t Lines, int3
       ok = false;
     }
     t.Changed();
-    return ok;
+    return ok && bondsKept;
   } catch (...) {
     t.ReadFailed(ctreBadField, "a field is not a number");
     DropDanglingPartners(t);
@@ -810,7 +823,7 @@ bool TCTab::ReadConnTabBody(TTextFile& F) {
   int32_t lines = 0, n = 0;
   if (!TCTabFileAccess::ClearTextCounts(*this, F, lines, n))
     return false;
-  return TCTabFileAccess::ClearTextAtoms(*this, F, lines, 2 * n, n, [&F](CTElem& e, bool& ok) {
+  return TCTabFileAccess::ClearTextAtoms(*this, F, lines, 2 * n, n, [&F](CTElem& e, bool& ok, bool& lost) {
     int32_t seq = 0, z = 0, w = 0, attr = 0, charge = 0, k = 0;
     double x = 0, y = 0, zc = 0;
     if (!(ReadNum(F, seq) && ReadNum(F, z) && ReadNum(F, w) && ReadNum(F, attr) && ReadNum(F, charge) &&
@@ -822,7 +835,7 @@ bool TCTab::ReadConnTabBody(TTextFile& F) {
       ok = false;
       k = 0;
     }
-    return ReadConnLists(F, k, e, ok);
+    return ReadConnLists(F, k, e, ok, lost);
   });
 }
 
@@ -844,7 +857,7 @@ bool TCTab::ReadFromClearTextFileCTABG(TTextFile& F) {
   int32_t lines = 0, n = 0;
   if (!TCTabFileAccess::ClearTextCounts(*this, F, lines, n))
     return false;
-  return TCTabFileAccess::ClearTextAtoms(*this, F, lines, n, n, [&F](CTElem& e, bool& ok) {
+  return TCTabFileAccess::ClearTextAtoms(*this, F, lines, n, n, [&F](CTElem& e, bool& ok, bool& lost) {
     int32_t z = 0, w = 0, attr = 0, charge = 0;
     double x = 0, y = 0;
     if (!(ReadNum(F, z) && ReadNum(F, w) && ReadNum(F, attr) && ReadNum(F, charge) && ReadNum(F, x) &&
@@ -852,7 +865,7 @@ bool TCTab::ReadFromClearTextFileCTABG(TTextFile& F) {
       return false;
     SetAtomFields(e, z, w, attr, charge, x, y, ok);
     // This format always lists eight partners and eight bond types.
-    return ReadConnLists(F, 8, e, ok);
+    return ReadConnLists(F, 8, e, ok, lost);
   });
 }
 

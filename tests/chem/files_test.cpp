@@ -400,6 +400,32 @@ TEST(ClearTextReader, DamagedInputReturnsFalse) {
   }
 }
 
+TEST(ClearTextReader, APartnerBeyondTheTenSlotsFailsTheRead) {
+  // Atom 1 lists eleven partners (or ten and a zero); every other atom lists atom 1. The
+  // eleventh cannot be kept, so its bond would stand in one list only.
+  for (const bool eleven : {true, false}) {
+    SCOPED_TRACE(eleven ? "eleven partners" : "ten partners and a zero");
+    std::string text = "/CONTAB 25 12\n star\n1 6 12 0 0 0 0 0 11";
+    for (int p = 2; p <= 11; ++p) text += " " + std::to_string(p);
+    text += eleven ? " 12\n" : " 0\n";
+    text += "1 1 1 1 1 1 1 1 1 1 1\n";
+    for (int a = 2; a <= 12; ++a)
+      text += std::to_string(a) + " 6 12 0 0 " + std::to_string(a) + " 0 0 1 1\n1\n";
+    TTextFile f(WriteTemp("star.txt", text));
+    f.Reset();
+    TCTab t(nullptr);
+    EXPECT_EQ(t.ReadFromClearTextFile(f), !eleven);
+    EXPECT_EQ(t.GetNumAtoms(), 12);
+    EXPECT_EQ(t.GetNBonds(1), 10);
+    if (eleven) {
+      EXPECT_EQ(t.GetReadErrorCode(), ctreTooManyBonds);
+      EXPECT_EQ(t.GetReadError(), "atom 1 has more than 10 bonds, the most a connection table holds for one atom");
+    } else {
+      EXPECT_EQ(t.GetReadError(), "");
+    }
+  }
+}
+
 TEST(ClearTextReader, CtabgExample) {
   const std::string text =
       "/CTABG 3 2\n"

@@ -62,9 +62,25 @@ inline void CheckTable(TCTab& t) {
   TMemoryStream out;
   t.WriteToMDLCTabStream(out);
   out.SetPosition(0);
+  // Whatever the table holds, its written form reads, unless an atom is named by more partners
+  // than its list holds: the clear-text tables keep one-sided lists, so eleven atoms may each
+  // name atom 1, and the file written from that has eleven bonds at atom 1.
+  auto lists = [&t](int32_t a, int32_t b) {
+    for (int32_t s = 1; s <= t.GetNBonds(a); ++s)
+      if (t.GetConnTo(a, s) == b)
+        return true;
+    return false;
+  };
+  bool crowded = false;
+  for (int32_t a = 1; a <= n && !crowded; ++a) {
+    int32_t partners = 0;
+    for (int32_t b = 1; b <= n; ++b)
+      partners += b != a && (lists(a, b) || lists(b, a));
+    crowded = partners > MaxCTConn;
+  }
   TCTab back(nullptr);
-  if (n >= 1 && !back.ReadFromMDLCTabStream(out))
-    std::abort(); // whatever the table holds, its written form reads
+  if (n >= 1 && !back.ReadFromMDLCTabStream(out) && !crowded)
+    std::abort();
   TCTab copy(nullptr);
   copy.CopyFrom(t);
   (void)copy.StripfromChains();

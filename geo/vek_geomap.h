@@ -489,7 +489,9 @@ public:
   /// not fit: fitted to the page), centred. The picture is composed at the page's resolution:
   /// the map image is scaled from the map bitmap itself, lines and symbols keep their size on
   /// the screen (one screen pixel = 1/96 inch) and fonts their point size. True when printed;
-  /// false (nothing printed) when the printer is busy.
+  /// false (nothing printed) when the printer is busy. An exception from OnDrawLandmark or
+  /// OnDataRendered aborts the document (Printer()->Abort()) and passes on. The forms below
+  /// that print on an open page keep within the clip rectangle set on its canvas.
   bool PrintIt(double Scale);
   /// Prints the control's picture, composed at the page's resolution as by PrintIt, on the
   /// open printer's current page with its top-left at page pixel (X, Y), Scale page pixels per

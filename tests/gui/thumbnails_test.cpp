@@ -349,7 +349,7 @@ TEST(Thumbnails, TheLastSlidesOfTheHighestRangeAreDrawnAndFound) {
   Headless();
   TThumbnails t(nullptr);
   t.SetBounds(0, 0, 450, 400);
-  // Min first: the range with the old Max would exceed the slide count.
+  // The four highest slide numbers (either order of the two setters reaches them).
   t.SetMin(ThumbMaxSlideNumber - 3);
   t.SetMax(ThumbMaxSlideNumber);
   t.SetFirstThumbIx(t.GetMin());  // a row start: 3 columns, rows begin at 3r + 1

@@ -381,6 +381,22 @@ struct TCTabFileAccess {
     return ok;
   }
 
+  // The "n a1 v1 a2 v2 ..." pairs of an "M  XXX" property line (at most one per atom slot),
+  // each handed to Apply(atom, value) until the line ends or a field is no number.
+  template <class Apply>
+  static void ForEachPropertyPair(const std::string& line, Apply apply) {
+    std::istringstream in(line.substr(6));
+    int32_t n = 0;
+    if (!(in >> n))
+      return;
+    for (int32_t k = 0; k < n && k < MaxCTAtoms; ++k) {
+      int32_t a = 0, v = 0;
+      if (!(in >> a >> v))
+        return;
+      apply(a, v);
+    }
+  }
+
   // "M  CHG n a1 c1 a2 c2 ...": current programs write charges only here. The first such
   // line replaces the charges of the atom block, as the format has it.
   static void ApplyChargeLine(TCTab& t, const std::string& line, bool& reset) {
@@ -389,17 +405,10 @@ struct TCTabFileAccess {
         t.atoms_[a].Charge = 0;
       reset = true;
     }
-    std::istringstream in(line.substr(6));
-    int32_t n = 0;
-    if (!(in >> n))
-      return;
-    for (int32_t k = 0; k < n && k < MaxCTAtoms; ++k) {
-      int32_t a = 0, c = 0;
-      if (!(in >> a >> c))
-        return;
+    ForEachPropertyPair(line, [&t](int32_t a, int32_t c) {
       if (a >= 1 && a <= t.numAtoms_ && c >= -15 && c <= 15)
         t.atoms_[a].Charge = static_cast<int8_t>(c);
-    }
+    });
   }
 
   // "M  ISO n a1 m1 ...": mass numbers. Like "M  CHG", the first line replaces the mass
@@ -410,17 +419,10 @@ struct TCTabFileAccess {
         t.atoms_[a].AtWeight = MassNumber(t.atoms_[a].AtNum, 0);
       reset = true;
     }
-    std::istringstream in(line.substr(6));
-    int32_t n = 0;
-    if (!(in >> n))
-      return;
-    for (int32_t k = 0; k < n && k < MaxCTAtoms; ++k) {
-      int32_t a = 0, m = 0;
-      if (!(in >> a >> m))
-        return;
+    ForEachPropertyPair(line, [&t](int32_t a, int32_t m) {
       if (a >= 1 && a <= t.numAtoms_ && m >= 1 && m <= 255)
         t.atoms_[a].AtWeight = static_cast<uint8_t>(m);
-    }
+    });
   }
 
   static bool ReadSD(TCTab& t, LineSource& in, TPropRec& props);

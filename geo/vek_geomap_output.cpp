@@ -33,6 +33,15 @@ TRect ScaledRect(const TRect& Area, double K) {
                SafeRound(Area.Bottom * K)};
 }
 
+// Moves the canvas origin by (Dx, Dy) and keeps the clip where it was on the page (the clip
+// rectangle is held in the origin's coordinates, so it would move along).
+void MoveOriginKeepingClip(TCanvas& C, int32_t Dx, int32_t Dy) {
+  const TPoint o = C.GetOrigin();
+  const TRect clip = C.GetClipRect().Offset(-Dx, -Dy);
+  C.SetOrigin(o.X + Dx, o.Y + Dy);
+  C.SetClipRect(clip);
+}
+
 // Page pixels per control pixel of the Area prints: Scale percent of the size on the screen.
 double AreaScale(const TPrinter& P, int32_t Scale) { return PageScale(P) * (Scale > 0 ? Scale : 100) / 100.0; }
 }  // namespace
@@ -64,11 +73,8 @@ void TGeoMap::ComposeScaled(TCanvas& C, const TRect& Area, int32_t X, int32_t Y,
   const TRect part = ScaledRect(Area, K);
   TCanvasStateSaver saved(C);
   // The whole picture is composed in its own coordinates; origin and clip show only the part.
-  const TPoint o = C.GetOrigin();
-  // The clip rectangle moves with the origin: keep the caller's where it was on the page.
-  const TRect clip = C.GetClipRect().Offset(part.Left - X, part.Top - Y);
-  C.SetOrigin(o.X + X - part.Left, o.Y + Y - part.Top);
-  C.SetClipRect(clip.Intersect(part));
+  MoveOriginKeepingClip(C, X - part.Left, Y - part.Top);
+  C.SetClipRect(C.GetClipRect().Intersect(part));
   Compose(C, v, true, true, false);
 }
 
@@ -142,10 +148,7 @@ bool TGeoMap::CopyToOpenPrinter(const TPoint& P, int32_t X, int32_t Y, int32_t W
   if (!p.GetPrinting() || !ExtentOk(Width, Height)) return false;
   TCanvas& c = p.GetCanvas();
   TCanvasStateSaver saved(c);
-  const TPoint o = c.GetOrigin();
-  const TRect clip = c.GetClipRect().Offset(-X, -Y);  // the caller's, where it was on the page
-  c.SetOrigin(o.X + X, o.Y + Y);
-  c.SetClipRect(clip);
+  MoveOriginKeepingClip(c, X, Y);
   ComposeAround(c, P, (Scale > 0 ? Scale : 100) / 100.0, Width, Height, true, true);
   return true;
 }

@@ -234,11 +234,8 @@ void TBitmap::SetSize(int32_t width, int32_t height) {
 
 std::vector<uint32_t> TBitmap::Words() const {
   if (!indexed_) return pixels_;
-  const detail::Quantizer& q = GetQuantizer();
-  const uint32_t* e = q.Entries();
-  const uint32_t mask = q.IndexMask();
   std::vector<uint32_t> words(indices_.size());
-  for (size_t i = 0; i < words.size(); ++i) words[i] = e[indices_[i] & mask];
+  for (int32_t y = 0; y < height_; ++y) ReadLine(y, words.data() + size_t(y) * width_);
   return words;
 }
 
@@ -358,11 +355,7 @@ TColor TBitmap::GetTransparentColor() const {
   if (transparentMode_ == tmFixed) return ColorToRGB(transparentColor_);
   if (Empty()) return clNone;
   const size_t bottomLeft = size_t(height_ - 1) * width_;
-  if (indexed_) {
-    const detail::Quantizer& q = GetQuantizer();
-    return detail::PixelToColor(q.Entries()[indices_[bottomLeft] & q.IndexMask()]);
-  }
-  return detail::PixelToColor(pixels_[bottomLeft]);
+  return detail::PixelToColor(indexed_ ? GetQuantizer().FromNative(indices_[bottomLeft]) : pixels_[bottomLeft]);
 }
 
 void TBitmap::SetTransparentColor(TColor c) {

@@ -796,10 +796,8 @@ TColor TCanvas::GetPixels(int32_t x, int32_t y) const {
   TRect clip = CanvasAccess::DeviceClip(*this);
   TPoint d{x + origin_.X, y + origin_.Y};
   if (!clip.Contains(d)) return clNone;
-  if (target_->IsIndexed()) {
-    const detail::Quantizer& q = detail::BitmapAccess::GetQuantizer(*target_);
-    return detail::PixelToColor(q.Entries()[target_->IndexLine(d.Y)[d.X] & q.IndexMask()]);
-  }
+  if (target_->IsIndexed())
+    return detail::PixelToColor(detail::BitmapAccess::GetQuantizer(*target_).FromNative(target_->IndexLine(d.Y)[d.X]));
   return detail::PixelToColor(target_->ScanLine(d.Y)[d.X]);
 }
 
@@ -824,7 +822,7 @@ void TCanvas::FloodFill(int32_t x, int32_t y, TColor c, TFillStyle style) {
   auto member = [&](int32_t px0, int32_t py0) {
     const size_t at = size_t(py0) * stride + size_t(px0);
     // A palette pixel is compared by its colour: two entries of one colour are one surface.
-    bool same = ((ix ? q.Entries()[ix[at] & q.IndexMask()] : px[at]) & 0xFFFFFF) == key;
+    bool same = ((ix ? q.FromNative(ix[at]) : px[at]) & 0xFFFFFF) == key;
     return style == fsSurface ? same : !same;
   };
   if (!member(sx, sy)) return;

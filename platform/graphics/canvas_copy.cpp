@@ -90,16 +90,20 @@ void Blit(TCanvas& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, const TB
   const uint32_t indexMask = di ? q.IndexMask() : 0;
 
   // Raster operations combine what the destination format stores (see Quantizer::ToNative);
-  // s is the source's colour word, sIndex its palette index where it has one.
+  // s is a colour word, sIndex its palette index in the destination's palette or -1.
   const uint32_t patNative = q.ToNative(pat);
-  auto storeAt = [&](size_t at, uint32_t s, uint8_t sIndex) {
-    if (transparent && (s & 0xFFFFFF) == transparentPixel) return;
+  auto put = [&](size_t at, uint32_t s, int32_t sIndex) {
     if (di) {
-      uint32_t sn = samePalette ? (sIndex & indexMask) : q.Index(s);
+      uint32_t sn = sIndex >= 0 ? (uint32_t(sIndex) & indexMask) : q.Index(s);
       di[at] = uint8_t(rop == 0xCC ? sn : ApplyRop(rop, patNative, sn, di[at] & indexMask) & indexMask);
       return;
     }
     dp[at] = rop == 0xCC ? q(s) : q.FromNative(ApplyRop(rop, patNative, q.ToNative(s), q.ToNative(dp[at])));
+  };
+  // A source pixel: left out when it has the transparent colour.
+  auto storeAt = [&](size_t at, uint32_t s, uint8_t sIndex) {
+    if (transparent && (s & 0xFFFFFF) == transparentPixel) return;
+    put(at, s, samePalette ? int32_t(sIndex) : -1);
   };
 
   if (!scaled && !mirrorX && !mirrorY) {
@@ -219,11 +223,7 @@ void Blit(TCanvas& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, const TB
     const uint32_t* srow = transparent ? words.Row(syy) : nullptr;
     for (int32_t ox = c0; ox < c1; ++ox) {
       if (transparent && (srow[cm[ox]] & 0xFFFFFF) == transparentPixel) continue;
-      // An average is a new colour: never a source index, whatever the palettes.
-      const uint32_t s = line[size_t(ox - c0)];
-      const size_t at = to + size_t(ox);
-      if (di) di[at] = uint8_t(rop == 0xCC ? q.Index(s) : ApplyRop(rop, patNative, q.Index(s), di[at] & indexMask) & indexMask);
-      else dp[at] = rop == 0xCC ? q(s) : q.FromNative(ApplyRop(rop, patNative, q.ToNative(s), q.ToNative(dp[at])));
+      put(to + size_t(ox), line[size_t(ox - c0)], -1);  // an average is a new colour, never a source index
     }
   }
 }
